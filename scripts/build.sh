@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour into build/<flavour>:
+#   release  g++, warnings as errors
+#   asan     clang, AddressSanitizer + LeakSanitizer + UBSan, with the libFuzzer targets
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flavour=${1:-release}
+shift || true
+jobs=${PIPSNIP_JOBS:-$(nproc)}
+case "$flavour" in
+  release)
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIPSNIP_WERROR=ON >/dev/null ;;
+  asan)
+    cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1 \
+      -DPIPSNIP_SANITIZE=ON -DPIPSNIP_FUZZ=ON -DPIPSNIP_BENCH=OFF >/dev/null ;;
+  *) echo "unknown build flavour: $flavour" >&2; exit 2 ;;
+esac
+cmake --build "build/$flavour" -j "$jobs" "$@"

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the heart edition on a picture (the shipped
+# sample unless one is given). Without a display it runs on the headless backend.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+bash scripts/build.sh release
+picture=${1:-samples/harbour.jpg}
+if [ -x build/release/app/pipsnip-heart ]; then
+  exec build/release/app/pipsnip-heart "$picture"
+fi
+# Until the program is built, round-trip a BMP through the toolkit's codec.
+exec build/release/tools/bmpcopy/bmpcopy tests/fixtures/sample.bmp build/release/sample-copy.bmp
