@@ -1,0 +1,133 @@
+#pragma once
+// The desktop behind the toolkit. The toolkit draws every window itself into a backing store (a
+// TBitmap holding the whole top-level window, frame included); a backend only puts those pixels on
+// a screen, reports input, and offers the few desktop services the program needs (message boxes,
+// the bell, opening an address, screen size, pointer position).
+//
+// One backend per program, owned by the application object, used from the UI thread only; Wake()
+// alone may be called from any thread.
+//
+// Native windows are named by ids the backend hands out (never 0). All positions are in screen
+// pixels; a window's bounds are its outer rectangle, off-screen and negative positions included,
+// and a change of bounds takes effect at once. New windows are hidden.
+//
+// Message boxes never block: BeginMessageBox shows one and returns; the toolkit runs its own modal
+// loop (timers keep ticking, posted messages keep flowing) and polls MessageBoxResult until it has
+// an answer, then calls EndMessageBox.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Types.h"
+
+class TBitmap;
+class TRegion;
+
+using TNativeWindowId = std::uint32_t;
+using TMessageBoxId = std::uint32_t;
+
+enum TInputEventKind {
+  iekPointerMove,
+  iekPointerDown,
+  iekPointerUp,
+  iekPointerDoubleClick,  // a second press in quick succession; comes instead of its iekPointerDown
+  iekPointerEnter,        // the pointer entered the native window
+  iekPointerLeave,        // the pointer left the native window
+  iekCloseRequest,        // the user asked to close the native window (the toolkit decides)
+  iekKeyDown,
+  iekKeyUp,
+  iekKeyChar,             // text typed, in Text
+};
+
+enum TPointerButton { pbNone, pbLeft, pbRight, pbMiddle };
+
+// Shift state bits, in the order of the classic shift state set.
+enum : unsigned {
+  ibsShift = 1u << 0,
+  ibsAlt = 1u << 1,
+  ibsCtrl = 1u << 2,
+  ibsLeft = 1u << 3,
+  ibsRight = 1u << 4,
+  ibsMiddle = 1u << 5,
+};
+
+struct TInputEvent {
+  TInputEventKind Kind = iekPointerMove;
+  TNativeWindowId Window = 0;  // the native window the event belongs to (0: none of ours)
+  TPoint ScreenPos;            // pointer position in screen pixels (pointer events)
+  TPointerButton Button = pbNone;  // the button pressed or released (press, release, double click)
+  unsigned Shift = 0;          // ibs* bits held, the buttons included, as they were before the event
+  int Key = 0;                 // classic virtual-key code (key down/up): 13 Enter, 27 Esc, 'A'..'Z'
+  std::string Text;            // UTF-8 text (key char)
+};
+
+enum TMessageBoxIcon { mbiNone, mbiInformation, mbiQuestion, mbiWarning, mbiError };
+
+struct TMessageBoxButton {
+  std::string Text;  // with its '&' accelerator, e.g. "はい(&Y)"; the accelerator key answers it
+  int Result = 0;    // what MessageBoxResult reports when this button answers
+};
+
+struct TMessageBoxSpec {
+  std::string Caption;
+  std::string Text;
+  TMessageBoxIcon Icon = mbiNone;
+  std::vector<TMessageBoxButton> Buttons;  // at least one
+  int DefaultButton = 0;   // index of the button Enter answers
+  int EscapeButton = -1;   // index of the button Esc (and closing the box) answers; -1: the last one
+};
+
+// The index of the button Esc answers: EscapeButton when it names a button, otherwise the last.
+inline int EscapeButtonIndex(const TMessageBoxSpec& spec) {
+  const int n = static_cast<int>(spec.Buttons.size());
+  return spec.EscapeButton >= 0 && spec.EscapeButton < n ? spec.EscapeButton : n - 1;
+}
+
+class TBackend {
+ public:
+  // PumpEvents waits without a limit when given this.
+  static constexpr std::chrono::milliseconds kWaitForever = std::chrono::milliseconds::max();
+
+  virtual ~TBackend() = default;
+  TBackend() = default;
+  TBackend(const TBackend&) = delete;
+  TBackend& operator=(const TBackend&) = delete;
+
+  virtual std::string Name() const = 0;  // "headless", "qt"
+
+  // Native top-level windows.
+  virtual TNativeWindowId CreateNativeWindow(const TRect& bounds, const std::string& title) = 0;
+  virtual void DestroyNativeWindow(TNativeWindowId id) = 0;  // unknown ids are ignored
+  virtual void SetNativeWindowVisible(TNativeWindowId id, bool visible) = 0;
+  virtual void SetNativeWindowBounds(TNativeWindowId id, const TRect& bounds) = 0;
+  // The window's shape in window coordinates (copied); null makes it rectangular again.
+  virtual void SetNativeWindowShape(TNativeWindowId id, const TRegion* shape) = 0;
+  virtual void SetNativeWindowTitle(TNativeWindowId id, const std::string& title) = 0;
+  virtual void SetNativeWindowIcon(TNativeWindowId /*id*/, const TBitmap& /*icon*/) {}
+  // Puts the backing store on screen; dirty is the changed part in window coordinates. The store
+  // is read during the call only and should have the window's size (extra pixels are ignored,
+  // missing ones show as black).
+  virtual void PresentNativeWindow(TNativeWindowId id, const TBitmap& store, const TRect& dirty) = 0;
+
+  // Appends the input that arrived to out. Waits until there is input, Wake() is called or
+  // maxWait has passed; a zero or negative maxWait only collects what is pending.
+  virtual void PumpEvents(std::chrono::milliseconds maxWait, std::vector<TInputEvent>& out) = 0;
+  // Ends a PumpEvents wait early (thread-safe; a wake before the wait ends the next one).
+  virtual void Wake() = 0;
+
+  // The desktop.
+  virtual TSize ScreenSize() const = 0;
+  virtual TPoint PointerPosition() const = 0;
+  virtual void Beep() = 0;
+  // Opens the address with the desktop's handler (never through a shell); false when it could not.
+  virtual bool OpenAddress(const std::string& url) = 0;
+
+  // Message boxes.
+  virtual TMessageBoxId BeginMessageBox(const TMessageBoxSpec& spec) = 0;
+  // The result of the answering button, or nothing while the box is still open.
+  virtual std::optional<int> MessageBoxResult(TMessageBoxId id) = 0;
+  // Closes the box if it is still open and forgets it.
+  virtual void EndMessageBox(TMessageBoxId id) = 0;
+};
