@@ -1,0 +1,328 @@
+#include "platform/graphics/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/base/Exceptions.h"
+#include "platform/base/Stream.h"
+#include "platform/graphics/Blit.h"
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Palette.h"
+
+using pipsnip::detail::DefaultPalette;
+using pipsnip::detail::NearestIndex;
+
+// The canvas a bitmap owns: its context always targets the bitmap, and every drawing
+// counts as a change of the bitmap.
+class TBitmapCanvas : public TCanvas {
+ public:
+  explicit TBitmapCanvas(TBitmap* bitmap) : FBitmap(bitmap) {
+    OnChange = TNotifyEvent([this](TObject*) { FBitmap->CanvasChanged(); });
+  }
+
+ protected:
+  void CreateHandle() override {
+    OwnContext().SetTarget(FBitmap);
+    SetHandle(&OwnContext());
+  }
+
+ private:
+  TBitmap* FBitmap;
+};
+
+namespace {
+const char* const kOutOfMemory = "ビットマップが大きすぎます";
+
+std::size_t CheckedBytes(int width, int height, int bits) {
+  std::size_t stride = TBitmap::StrideOf(width, bits);
+  if (height > 0 && stride > TBitmap::MaxPixelBytes / static_cast<std::size_t>(height)) {
+    throw EOutOfResources(kOutOfMemory);
+  }
+  return stride * static_cast<std::size_t>(height);
+}
+}  // namespace
+
+TBitmap::TBitmap() = default;
+
+TBitmap::TBitmap(int width, int height, TPixelFormat format) {
+  SetPixelFormat(format);
+  SetSize(width, height);
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::BitsOf(TPixelFormat format) {
+  switch (format) {
+    case pf1bit: return 1;
+    case pf4bit: return 4;
+    case pf8bit: return 8;
+    case pf24bit: return 24;
+    case pf32bit: return 32;
+    case pfDevice: break;
+  }
+  throw EInvalidGraphic();
+}
+
+std::size_t TBitmap::StrideOf(int width, int bits) {
+  if (width <= 0) return 0;
+  return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+}
+
+int TBitmap::BitsPerPixel() const { return BitsOf(FPixelFormat); }
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == FWidth && height == FHeight) return;
+  if (width == 0 || height == 0) width = height = 0;
+  int bits = BitsPerPixel();
+  std::size_t bytes = CheckedBytes(width, height, bits);
+  std::size_t stride = StrideOf(width, bits);
+  std::vector<std::uint8_t> fresh(bytes);
+  TBitmap old;
+  std::swap(old.FBits, FBits);
+  std::swap(old.FWidth, FWidth);
+  std::swap(old.FHeight, FHeight);
+  std::swap(old.FStride, FStride);
+  old.FPixelFormat = FPixelFormat;
+  old.FPalette = FPalette;
+  FBits = std::move(fresh);
+  FWidth = width;
+  FHeight = height;
+  FStride = stride;
+  std::uint32_t white = ColorToIndex(clWhite);
+  int keepW = std::min(width, old.FWidth), keepH = std::min(height, old.FHeight);
+  for (int y = 0; y < height; ++y) {
+    int x = 0;
+    if (y < keepH) {
+      if (bits >= 8) {
+        std::memcpy(ScanLine(y), old.ScanLine(y), static_cast<std::size_t>(keepW) * bits / 8);
+        x = keepW;
+      } else {
+        for (; x < keepW; ++x) SetIndex(x, y, old.GetIndex(x, y));
+      }
+    }
+    for (; x < width; ++x) SetIndex(x, y, white);
+  }
+  Changed();
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format) {
+  if (format == pfDevice) format = pf32bit;
+  if (format == FPixelFormat) return;
+  int bits = BitsOf(format);
+  std::vector<TColor> palette;
+  if (bits <= 8) {
+    // An indexed source whose table fits keeps it; otherwise the standard table.
+    if (!FPalette.empty() && FPalette.size() <= (std::size_t{1} << bits)) {
+      palette = FPalette;
+      palette.resize(std::size_t{1} << bits, clBlack);
+    } else {
+      palette = DefaultPalette(bits);
+    }
+  }
+  Reformat(format, std::move(palette));
+}
+
+void TBitmap::Reformat(TPixelFormat format, std::vector<TColor> palette) {
+  TBitmap old;
+  std::swap(old.FBits, FBits);
+  std::swap(old.FPalette, FPalette);
+  old.FWidth = FWidth;
+  old.FHeight = FHeight;
+  old.FStride = FStride;
+  old.FPixelFormat = FPixelFormat;
+  int bits = BitsOf(format);
+  FBits.assign(CheckedBytes(FWidth, FHeight, bits), 0);
+  FStride = StrideOf(FWidth, bits);
+  FPixelFormat = format;
+  FPalette = std::move(palette);
+  TColor lastColor = 0;
+  std::uint32_t lastIndex = ColorToIndex(0);
+  for (int y = 0; y < FHeight; ++y) {
+    for (int x = 0; x < FWidth; ++x) {
+      TColor c = old.GetPixel(x, y);
+      if (c != lastColor) {
+        lastColor = c;
+        lastIndex = ColorToIndex(c);
+      }
+      SetIndex(x, y, lastIndex);
+    }
+  }
+  Changed();
+}
+
+void TBitmap::SetHandleType(TBitmapHandleType type) {
+  if (type == FHandleType) return;
+  FHandleType = type;
+  Changed();
+}
+
+bool TBitmap::Monochrome() const {
+  return FPixelFormat == pf1bit && FPalette.size() == 2 && FPalette[0] == clBlack &&
+         FPalette[1] == clWhite;
+}
+
+void TBitmap::SetMonochrome(bool value) {
+  if (value == Monochrome()) return;
+  if (value) {
+    Reformat(pf1bit, DefaultPalette(1));
+  } else {
+    SetPixelFormat(pf32bit);
+  }
+}
+
+void TBitmap::SetPalette(std::vector<TColor> palette) {
+  if (FPixelFormat == pf24bit || FPixelFormat == pf32bit) return;
+  for (TColor& c : palette) c = ColorToRGB(c);
+  palette.resize(std::size_t{1} << BitsPerPixel(), clBlack);
+  FPalette = std::move(palette);
+  Changed();
+}
+
+std::uint8_t* TBitmap::ScanLine(int y) {
+  if (y < 0 || y >= FHeight) throw EInvalidGraphic("スキャンラインの番号が範囲外です");
+  return FBits.data() + static_cast<std::size_t>(y) * FStride;
+}
+
+const std::uint8_t* TBitmap::ScanLine(int y) const {
+  return const_cast<TBitmap*>(this)->ScanLine(y);
+}
+
+void TBitmap::SetPixel(int x, int y, TColor color) { SetIndex(x, y, ColorToIndex(color)); }
+
+std::uint32_t TBitmap::GetIndex(int x, int y) const {
+  const std::uint8_t* row = FBits.data() + static_cast<std::size_t>(y) * FStride;
+  switch (FPixelFormat) {
+    case pf1bit: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case pf4bit: return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
+    case pf8bit: return row[x];
+    case pf24bit: {
+      const std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
+      return p[0] << 16 | p[1] << 8 | p[2];
+    }
+    default: {
+      const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+      return p[0] << 16 | p[1] << 8 | p[2];
+    }
+  }
+}
+
+// Stored values of 24 and 32-bit pixels are TColors ($00BBGGRR); indexed ones are indexes.
+void TBitmap::SetIndex(int x, int y, std::uint32_t value) {
+  std::uint8_t* row = FBits.data() + static_cast<std::size_t>(y) * FStride;
+  switch (FPixelFormat) {
+    case pf1bit: {
+      std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
+      row[x >> 3] = static_cast<std::uint8_t>((value & 1) ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+      break;
+    }
+    case pf4bit: {
+      std::uint8_t& b = row[x >> 1];
+      b = static_cast<std::uint8_t>((x & 1) ? (b & 0xF0) | (value & 0x0F) : (b & 0x0F) | (value & 0x0F) << 4);
+      break;
+    }
+    case pf8bit: row[x] = static_cast<std::uint8_t>(value); break;
+    case pf24bit: {
+      std::uint8_t* p = row + static_cast<std::size_t>(x) * 3;
+      p[0] = static_cast<std::uint8_t>(value >> 16);
+      p[1] = static_cast<std::uint8_t>(value >> 8);
+      p[2] = static_cast<std::uint8_t>(value);
+      break;
+    }
+    default: {
+      std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+      p[0] = static_cast<std::uint8_t>(value >> 16);
+      p[1] = static_cast<std::uint8_t>(value >> 8);
+      p[2] = static_cast<std::uint8_t>(value);
+      p[3] = 0;
+      break;
+    }
+  }
+}
+
+std::uint32_t TBitmap::ColorToIndex(TColor color) const {
+  color = ColorToRGB(color);
+  if (FPixelFormat == pf24bit || FPixelFormat == pf32bit) return color;
+  return NearestIndex(FPalette, color);
+}
+
+TColor TBitmap::TransparentColor() const {
+  if (FTransparentMode == tmFixed) return FTransparentColor;
+  if (Empty()) return clNone;
+  return GetPixel(0, FHeight - 1);
+}
+
+void TBitmap::SetTransparentColor(TColor color) {
+  FTransparentColor = color;
+  FTransparentMode = tmFixed;
+  Changed();
+}
+
+void TBitmap::SetTransparentMode(TTransparentMode mode) {
+  if (mode == FTransparentMode) return;
+  FTransparentMode = mode;
+  Changed();
+}
+
+TCanvas* TBitmap::Canvas() {
+  if (!FCanvas) FCanvas = std::make_unique<TBitmapCanvas>(this);
+  return FCanvas.get();
+}
+
+void TBitmap::Assign(const TPersistent* source) {
+  if (source == this) return;
+  if (source == nullptr) {
+    FreeImage();
+    return;
+  }
+  if (const auto* other = dynamic_cast<const TBitmap*>(source)) {
+    FBits = other->FBits;
+    FWidth = other->FWidth;
+    FHeight = other->FHeight;
+    FStride = other->FStride;
+    FPixelFormat = other->FPixelFormat;
+    FPalette = other->FPalette;
+    FHandleType = other->FHandleType;
+    FTransparent = other->FTransparent;
+    FTransparentMode = other->FTransparentMode;
+    FTransparentColor = other->FTransparentColor;
+    Changed();
+    return;
+  }
+  if (auto* graphic = dynamic_cast<const TGraphic*>(source)) {
+    FreeImage();
+    SetSize(graphic->Width(), graphic->Height());
+    Canvas()->Draw(0, 0, const_cast<TGraphic*>(graphic));
+    return;
+  }
+  TGraphic::Assign(source);
+}
+
+void TBitmap::LoadFromStream(TStream& stream) {
+  std::vector<std::uint8_t> bytes = stream.ReadRest();
+  TBitmap loaded;
+  pipsnip::detail::ReadBmp(bytes.data(), bytes.size(), loaded);
+  FBits = std::move(loaded.FBits);
+  FWidth = loaded.FWidth;
+  FHeight = loaded.FHeight;
+  FStride = loaded.FStride;
+  FPixelFormat = loaded.FPixelFormat;
+  FPalette = std::move(loaded.FPalette);
+  Changed();
+}
+
+void TBitmap::SaveToStream(TStream& stream) {
+  std::vector<std::uint8_t> bytes = pipsnip::detail::WriteBmp(*this);
+  stream.WriteBuffer(bytes.data(), bytes.size());
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& dest) {
+  if (Empty()) return;
+  std::optional<TColor> key;
+  if (Transparent()) key = ColorToRGB(TransparentColor());
+  pipsnip::detail::StretchBitmap(*canvas.Handle(), dest, *this, Rect(0, 0, FWidth, FHeight),
+                                 canvas.CopyMode(), key);
+}

@@ -1,0 +1,147 @@
+#include "platform/graphics/Blit.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/DeviceContext.h"
+
+namespace pipsnip::detail {
+
+namespace {
+
+// Bitwise ternary raster operation on plain colours.
+TColor ApplyRop(std::uint8_t table, TColor p, TColor s, TColor d) {
+  TColor r = 0;
+  for (int i = 0; i < 8; ++i) {
+    if ((table >> i) & 1) r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+  }
+  return r & 0xFFFFFF;
+}
+
+// Maps colours to a target's stored values, remembering the last answer: indexed targets
+// search their palette, which neighbouring pixels rarely need twice.
+class IndexCache {
+ public:
+  explicit IndexCache(const TBitmap& target) : target_(target) {}
+  std::uint32_t operator()(TColor c) {
+    if (!valid_ || c != color_) {
+      color_ = c;
+      index_ = target_.ColorToIndex(c);
+      valid_ = true;
+    }
+    return index_;
+  }
+
+ private:
+  const TBitmap& target_;
+  TColor color_ = 0;
+  std::uint32_t index_ = 0;
+  bool valid_ = false;
+};
+
+// The source position for each of n target positions, sampling at pixel centres.
+int Nearest(int i, int from, int count, int to) {
+  return from + static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * count / (2 * static_cast<std::int64_t>(to)));
+}
+
+bool SameLayout(const TBitmap& a, const TBitmap& b) {
+  return a.PixelFormat() == b.PixelFormat() && a.BitsPerPixel() >= 8 && a.Palette() == b.Palette();
+}
+
+}  // namespace
+
+void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, const TRect& srcRect,
+                   std::uint32_t rop, std::optional<TColor> key) {
+  TBitmap* target = dc.Target();
+  if (target == nullptr || target->Empty() || src.Empty()) return;
+  const int dw = dest.Width(), dh = dest.Height(), sw = srcRect.Width(), sh = srcRect.Height();
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+
+  // Reading and writing the same pixels needs a snapshot of the source.
+  TBitmap snapshot;
+  const TBitmap* s = &src;
+  if (&src == target) {
+    snapshot.Assign(&src);
+    s = &snapshot;
+  }
+
+  const TRect devDest = OffsetRect(dest, dc.Origin().X, dc.Origin().Y);
+  TRegion clip = dc.EffectiveClip();
+  clip.Intersect(devDest);
+  if (clip.IsEmpty()) return;
+
+  const std::uint8_t table = static_cast<std::uint8_t>(rop >> 16);
+  const TColor pattern = ColorToRGB(dc.BrushColor());
+  const bool monoSource = s->Monochrome() && target->PixelFormat() != pf1bit;
+  const TColor mono[2] = {ColorToRGB(dc.TextColor()), ColorToRGB(dc.BkColor())};
+  const bool plainCopy = rop == SRCCOPY && !key && !monoSource;
+  const bool rawRows = plainCopy && dw == sw && dh == sh && SameLayout(*s, *target);
+  const int bytesPerPixel = target->BitsPerPixel() / 8;
+
+  // Source column per target column over the clip box; -1 where the source has none.
+  const TRect box = clip.Box();
+  std::vector<int> columns(static_cast<std::size_t>(box.Width()));
+  for (int x = box.Left; x < box.Right; ++x) {
+    int sx = dw == sw ? srcRect.Left + (x - devDest.Left) : Nearest(x - devDest.Left, srcRect.Left, sw, dw);
+    columns[static_cast<std::size_t>(x - box.Left)] = sx >= 0 && sx < s->Width() ? sx : -1;
+  }
+
+  IndexCache toIndex(*target);
+  for (const TRect& r : clip.Rects()) {
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      int sy = dh == sh ? srcRect.Top + (y - devDest.Top) : Nearest(y - devDest.Top, srcRect.Top, sh, dh);
+      if (sy < 0 || sy >= s->Height()) continue;
+      int x = r.Left;
+      if (rawRows) {
+        // Whole runs whose source lies inside go by memcpy.
+        while (x < r.Right) {
+          int sx = columns[static_cast<std::size_t>(x - box.Left)];
+          if (sx < 0) {
+            ++x;
+            continue;
+          }
+          int end = x;
+          while (end < r.Right && columns[static_cast<std::size_t>(end - box.Left)] >= 0) ++end;
+          std::memcpy(target->ScanLine(y) + static_cast<std::size_t>(x) * bytesPerPixel,
+                      s->ScanLine(sy) + static_cast<std::size_t>(sx) * bytesPerPixel,
+                      static_cast<std::size_t>(end - x) * bytesPerPixel);
+          x = end;
+        }
+        continue;
+      }
+      for (; x < r.Right; ++x) {
+        int sx = columns[static_cast<std::size_t>(x - box.Left)];
+        if (sx < 0) continue;
+        TColor c = s->GetPixel(sx, sy);
+        if (key && c == *key) continue;
+        if (monoSource) c = mono[c == clWhite ? 1 : 0];
+        if (!plainCopy) c = ApplyRop(table, pattern, c, target->GetPixel(x, y));
+        target->SetIndex(x, y, toIndex(c));
+      }
+    }
+  }
+}
+
+void FillArea(TDeviceContext& dc, const TRect& dest, TColor color, TFillMode mode) {
+  TBitmap* target = dc.Target();
+  if (target == nullptr || target->Empty()) return;
+  TRegion clip = dc.EffectiveClip();
+  clip.Intersect(OffsetRect(dest, dc.Origin().X, dc.Origin().Y));
+  color = ColorToRGB(color);
+  IndexCache toIndex(*target);
+  const std::uint32_t value = toIndex(color);
+  for (const TRect& r : clip.Rects()) {
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      for (int x = r.Left; x < r.Right; ++x) {
+        switch (mode) {
+          case TFillMode::Copy: target->SetIndex(x, y, value); break;
+          case TFillMode::Invert: target->SetIndex(x, y, toIndex(~target->GetPixel(x, y) & 0xFFFFFF)); break;
+          case TFillMode::Xor: target->SetIndex(x, y, toIndex(target->GetPixel(x, y) ^ color)); break;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace pipsnip::detail
