@@ -9,7 +9,8 @@
 //
 // Native windows are named by ids the backend hands out (never 0). All positions are in screen
 // pixels; a window's bounds are its outer rectangle, off-screen and negative positions included,
-// and a change of bounds takes effect at once. New windows are hidden.
+// and a change of bounds takes effect at once. New windows are hidden. Input may still name a
+// window destroyed a moment ago: the toolkit ignores ids it does not know.
 //
 // Message boxes never block: BeginMessageBox shows one and returns; the toolkit runs its own modal
 // loop (timers keep ticking, posted messages keep flowing) and polls MessageBoxResult until it has
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -58,9 +60,36 @@ struct TInputEvent {
   TNativeWindowId Window = 0;  // the native window the event belongs to (0: none of ours)
   TPoint ScreenPos;            // pointer position in screen pixels (pointer events)
   TPointerButton Button = pbNone;  // the button pressed or released (press, release, double click)
-  unsigned Shift = 0;          // ibs* bits held, the buttons included, as they were before the event
+  unsigned Shift = 0;          // ibs* bits held after the event (a press includes its button)
   int Key = 0;                 // classic virtual-key code (key down/up): 13 Enter, 27 Esc, 'A'..'Z'
   std::string Text;            // UTF-8 text (key char)
+
+  static TInputEvent Pointer(TInputEventKind kind, TNativeWindowId window, TPoint screenPos,
+                             TPointerButton button, unsigned shift) {
+    TInputEvent e;
+    e.Kind = kind;
+    e.Window = window;
+    e.ScreenPos = screenPos;
+    e.Button = button;
+    e.Shift = shift;
+    return e;
+  }
+  static TInputEvent KeyEvent(TInputEventKind kind, TNativeWindowId window, int key, unsigned shift,
+                              std::string text = {}) {
+    TInputEvent e;
+    e.Kind = kind;
+    e.Window = window;
+    e.Key = key;
+    e.Shift = shift;
+    e.Text = std::move(text);
+    return e;
+  }
+  static TInputEvent CloseRequest(TNativeWindowId window) {
+    TInputEvent e;
+    e.Kind = iekCloseRequest;
+    e.Window = window;
+    return e;
+  }
 };
 
 enum TMessageBoxIcon { mbiNone, mbiInformation, mbiQuestion, mbiWarning, mbiError };

@@ -1,0 +1,128 @@
+#pragma once
+// A desktop without a display, for tests and for machines with no screen. Windows exist only as
+// records (the toolkit's backing stores are the truth). Input is whatever tests inject. Each
+// message box is printed as one line on the log (standard error by default) and answered at once
+// as the Esc key would answer it, unless a test holds boxes open or queues answers. The beep and
+// opened addresses are printed too; nothing is opened.
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+#include "platform/graphics/Region.h"
+
+// What the headless desktop knows about a native window.
+struct THeadlessWindow {
+  TRect Bounds;
+  std::string Title;
+  bool Visible = false;
+  std::optional<TRegion> Shape;  // in window coordinates; none: rectangular
+  int PresentCount = 0;
+  TRect LastDirty;
+};
+
+class THeadlessBackend : public TBackend {
+ public:
+  // The screen size comes from PIPSNIP_SCREEN (WxH), 1024x768 otherwise.
+  THeadlessBackend();
+  THeadlessBackend(TSize screen, std::ostream& log);
+
+  std::string Name() const override { return "headless"; }
+
+  TNativeWindowId CreateNativeWindow(const TRect& bounds, const std::string& title) override;
+  void DestroyNativeWindow(TNativeWindowId id) override;
+  void SetNativeWindowVisible(TNativeWindowId id, bool visible) override;
+  void SetNativeWindowBounds(TNativeWindowId id, const TRect& bounds) override;
+  void SetNativeWindowShape(TNativeWindowId id, const TRegion* shape) override;
+  void SetNativeWindowTitle(TNativeWindowId id, const std::string& title) override;
+  void PresentNativeWindow(TNativeWindowId id, const TBitmap& store, const TRect& dirty) override;
+
+  void PumpEvents(std::chrono::milliseconds maxWait, std::vector<TInputEvent>& out) override;
+  void Wake() override;
+
+  TSize ScreenSize() const override { return FScreenSize; }
+  TPoint PointerPosition() const override { return FPointer; }
+  void Beep() override;
+  bool OpenAddress(const std::string& url) override;
+
+  TMessageBoxId BeginMessageBox(const TMessageBoxSpec& spec) override;
+  std::optional<int> MessageBoxResult(TMessageBoxId id) override;
+  void EndMessageBox(TMessageBoxId id) override;
+
+  // Inspection for tests.
+  const THeadlessWindow* Window(TNativeWindowId id) const;
+  std::size_t WindowCount() const { return FWindows.size(); }
+  // The topmost visible window whose bounds and shape hold the screen point; 0 if none.
+  TNativeWindowId WindowAt(TPoint screen) const;
+  int BeepCount() const { return FBeepCount; }
+  const std::vector<std::string>& OpenedAddresses() const { return FOpenedAddresses; }
+  const std::vector<TMessageBoxSpec>& MessageBoxesShown() const { return FBoxesShown; }
+
+  // Pointer input as a display would report it: moves between windows bring leave and enter
+  // events, and while a button is held the events go to the window it was pressed in.
+  void InjectPointerMove(TPoint screen);
+  void InjectPointerDown(TPoint screen, TPointerButton button, unsigned keys = 0);
+  void InjectPointerUp(TPoint screen, TPointerButton button, unsigned keys = 0);
+  void InjectDoubleClick(TPoint screen, TPointerButton button, unsigned keys = 0);
+  // Any event as given (keys, close requests...).
+  void InjectEvent(const TInputEvent& event);
+
+  // Message box answers: queued button indexes answer the next boxes in turn; while boxes are
+  // held, a box without a queued answer stays open until AnswerMessageBox.
+  void QueueMessageBoxAnswer(int buttonIndex);
+  void HoldMessageBoxes(bool hold) { FHoldBoxes = hold; }
+  void AnswerMessageBox(TMessageBoxId id, int buttonIndex);
+  // The boxes still open, oldest first.
+  std::vector<TMessageBoxId> OpenMessageBoxes() const;
+
+ private:
+  struct TBox {
+    TMessageBoxSpec Spec;
+    std::optional<int> Result;
+  };
+
+  void PointerEvent(TInputEventKind kind, TPoint screen, TPointerButton button, unsigned keys);
+  // Leave for the window the pointer was in, enter for the one it is in now.
+  void CrossWindows(TNativeWindowId to, TPoint screen, unsigned shift);
+  void Queue(TInputEvent event);
+  void Raise(TNativeWindowId id);
+  THeadlessWindow* Find(TNativeWindowId id);
+
+  TSize FScreenSize;
+  std::ostream& FLog;
+  std::map<TNativeWindowId, THeadlessWindow> FWindows;
+  std::vector<TNativeWindowId> FZOrder;  // bottom to top
+  TNativeWindowId FNextWindowId = 1;
+
+  TPoint FPointer;
+  unsigned FButtons = 0;                // ibsLeft/ibsRight/ibsMiddle held
+  TNativeWindowId FPointerWindow = 0;   // the window the pointer is in (for enter and leave)
+  TNativeWindowId FPressWindow = 0;     // the window holding the implicit grab
+
+  std::map<TMessageBoxId, TBox> FBoxes;
+  TMessageBoxId FNextBoxId = 1;
+  std::deque<int> FQueuedAnswers;
+  bool FHoldBoxes = false;
+  std::vector<TMessageBoxSpec> FBoxesShown;
+
+  int FBeepCount = 0;
+  std::vector<std::string> FOpenedAddresses;
+
+  mutable std::mutex FMutex;  // guards FEvents and FWoken
+  std::condition_variable FCondition;
+  std::deque<TInputEvent> FEvents;
+  bool FWoken = false;
+};
+
+namespace pipsnip::detail {
+// "1920x1080" -> {1920, 1080}; nothing for anything else (each side 1..32767).
+std::optional<TSize> ParseScreenSize(std::string_view text);
+// Control characters (line breaks included) as escapes, so that a report stays on one line.
+std::string OneLine(std::string_view text);
+}  // namespace pipsnip::detail
