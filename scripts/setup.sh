@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev libpixman-1-dev
   fonts-ipafont-gothic fonts-dejavu-core
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev
   xvfb xdotool x11-utils x11-apps imagemagick
   desktop-file-utils dpkg-dev file valgrind time
 )

@@ -1,0 +1,285 @@
+#include "platform/backend/qt/QtBackend.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <map>
+
+#include "platform/backend/qt/QtNativeWindow.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Region.h"
+
+namespace {
+
+QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QImage ToQImage(const TBitmap& bitmap) {
+  QImage image(std::max(bitmap.Width(), 1), std::max(bitmap.Height(), 1), QImage::Format_RGB32);
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const TColor c = bitmap.GetPixel(x, y);
+      image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+    }
+  return image;
+}
+
+QMessageBox::Icon ToQIcon(TMessageBoxIcon icon) {
+  switch (icon) {
+    case mbiInformation: return QMessageBox::Information;
+    case mbiQuestion: return QMessageBox::Question;
+    case mbiWarning: return QMessageBox::Warning;
+    case mbiError: return QMessageBox::Critical;
+    case mbiNone: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// Exact pixels: one device pixel per toolkit pixel, and X11 even inside a Wayland session,
+// since windows are placed at absolute positions.
+void PrepareQtEnvironment() {
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  setenv("QT_SCALE_FACTOR", "1", 1);
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+int gArgc = 1;
+char gProgramName[] = "pipsnip";
+char* gArgv[] = {gProgramName, nullptr};
+
+}  // namespace
+
+struct TQtBackend::TImpl {
+  struct TBox {
+    QPointer<QMessageBox> Widget;
+    std::map<const QAbstractButton*, int> Results;
+    std::optional<int> Result;
+  };
+
+  std::unique_ptr<QApplication> OwnApp;  // null when the program made its own
+  QAbstractEventDispatcher* Dispatcher = nullptr;
+  std::atomic<bool> Woken{false};
+  std::vector<TInputEvent> Pending;
+  std::map<TNativeWindowId, std::unique_ptr<TQtNativeWindow>> Windows;
+  TNativeWindowId NextWindowId = 1;
+  std::map<TMessageBoxId, TBox> Boxes;
+  TMessageBoxId NextBoxId = 1;
+
+  TQtNativeWindow* Find(TNativeWindowId id) {
+    auto it = Windows.find(id);
+    return it == Windows.end() ? nullptr : it->second.get();
+  }
+
+  ~TImpl() {
+    for (auto& [id, box] : Boxes) delete box.Widget.data();
+    Windows.clear();
+  }
+};
+
+bool TQtBackend::DisplayReachable() {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) return false;
+  xcb_connection_t* connection = xcb_connect(display, nullptr);
+  const bool ok = connection && !xcb_connection_has_error(connection);
+  if (connection) xcb_disconnect(connection);
+  return ok;
+}
+
+TQtBackend::TQtBackend() : FImpl(std::make_unique<TImpl>()) {
+  if (!QApplication::instance()) {
+    PrepareQtEnvironment();
+    FImpl->OwnApp = std::make_unique<QApplication>(gArgc, gArgv);
+  }
+  // Closing a message box must not end anything: the toolkit owns the program's lifetime.
+  QApplication::setQuitOnLastWindowClosed(false);
+  FImpl->Dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+}
+
+TQtBackend::~TQtBackend() = default;
+
+TNativeWindowId TQtBackend::CreateNativeWindow(const TRect& bounds, const std::string& title) {
+  const TNativeWindowId id = FImpl->NextWindowId++;
+  auto window = std::make_unique<TQtNativeWindow>(id, FImpl->Pending);
+  window->setWindowTitle(ToQString(title));
+  window->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  FImpl->Windows.emplace(id, std::move(window));
+  return id;
+}
+
+void TQtBackend::DestroyNativeWindow(TNativeWindowId id) {
+  auto it = FImpl->Windows.find(id);
+  if (it == FImpl->Windows.end()) return;
+  it->second->hide();
+  // Qt may still hold events for it inside the current dispatch.
+  it->second.release()->deleteLater();
+  FImpl->Windows.erase(it);
+}
+
+void TQtBackend::SetNativeWindowVisible(TNativeWindowId id, bool visible) {
+  if (auto* w = FImpl->Find(id)) {
+    w->setVisible(visible);
+    if (visible) w->raise();
+  }
+}
+
+void TQtBackend::SetNativeWindowBounds(TNativeWindowId id, const TRect& bounds) {
+  if (auto* w = FImpl->Find(id)) w->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+}
+
+void TQtBackend::SetNativeWindowShape(TNativeWindowId id, const TRegion* shape) {
+  auto* w = FImpl->Find(id);
+  if (!w) return;
+  if (!shape) {
+    w->clearMask();
+    return;
+  }
+  std::vector<QRect> rects;
+  rects.reserve(shape->RectCount());
+  for (const TRect& r : shape->Rects()) rects.emplace_back(r.Left, r.Top, r.Width(), r.Height());
+  QRegion region;
+  region.setRects(rects.data(), int(rects.size()));
+  // An empty mask would mean "no mask" to Qt; an empty shape shows nothing instead.
+  if (region.isEmpty()) region = QRegion(-1, -1, 1, 1);
+  w->setMask(region);
+}
+
+void TQtBackend::SetNativeWindowTitle(TNativeWindowId id, const std::string& title) {
+  if (auto* w = FImpl->Find(id)) w->setWindowTitle(ToQString(title));
+}
+
+void TQtBackend::SetNativeWindowIcon(TNativeWindowId id, const TBitmap& icon) {
+  if (auto* w = FImpl->Find(id); w && !icon.Empty())
+    w->setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon))));
+}
+
+void TQtBackend::PresentNativeWindow(TNativeWindowId id, const TBitmap& store, const TRect& dirty) {
+  if (auto* w = FImpl->Find(id)) w->Present(store, dirty);
+}
+
+void TQtBackend::PumpEvents(std::chrono::milliseconds maxWait, std::vector<TInputEvent>& out) {
+  TImpl& d = *FImpl;
+  auto deliver = [] {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  deliver();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  deliver();
+
+  bool timedOut = maxWait.count() <= 0;
+  QTimer timer;
+  if (!timedOut && maxWait != kWaitForever) {
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&timedOut] { timedOut = true; });
+    timer.start(int(std::min<std::chrono::milliseconds::rep>(maxWait.count(), INT_MAX)));
+  }
+  while (!timedOut && d.Pending.empty() && !d.Woken.load()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    deliver();
+  }
+  d.Woken = false;
+  out.insert(out.end(), std::make_move_iterator(d.Pending.begin()),
+             std::make_move_iterator(d.Pending.end()));
+  d.Pending.clear();
+}
+
+void TQtBackend::Wake() {
+  FImpl->Woken = true;
+  if (FImpl->Dispatcher) FImpl->Dispatcher->wakeUp();
+}
+
+TSize TQtBackend::ScreenSize() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect g = screen->geometry();
+  return {g.width(), g.height()};
+}
+
+TPoint TQtBackend::PointerPosition() const {
+  const QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+void TQtBackend::Beep() { QApplication::beep(); }
+
+bool TQtBackend::OpenAddress(const std::string& url) {
+  // Qt hands the address to the desktop's handler as one argument of a process, never to a shell.
+  const QUrl address(ToQString(url), QUrl::StrictMode);
+  if (!address.isValid() || address.scheme().isEmpty()) return false;
+  return QDesktopServices::openUrl(address);
+}
+
+TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxSpec& spec) {
+  const TMessageBoxId id = FImpl->NextBoxId++;
+  TImpl::TBox& box = FImpl->Boxes[id];
+  auto* widget = new QMessageBox(ToQIcon(spec.Icon), ToQString(spec.Caption), ToQString(spec.Text));
+  box.Widget = widget;
+  widget->setTextFormat(Qt::PlainText);  // file names and messages are never markup
+  QFont font = widget->font();
+  font.setFamilies({QStringLiteral("IPAPGothic"), font.family()});
+  widget->setFont(font);
+
+  std::vector<QPushButton*> buttons;
+  for (const auto& b : spec.Buttons) {
+    QPushButton* button = widget->addButton(ToQString(b.Text), QMessageBox::AcceptRole);
+    box.Results[button] = b.Result;
+    buttons.push_back(button);
+  }
+  if (buttons.empty()) {
+    buttons.push_back(widget->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    box.Results[buttons.back()] = 1;
+  }
+  const int last = int(buttons.size()) - 1;
+  widget->setDefaultButton(buttons[std::clamp(spec.DefaultButton, 0, last)]);
+  widget->setEscapeButton(buttons[std::min(EscapeButtonIndex(spec), last)]);
+  widget->setWindowModality(Qt::ApplicationModal);
+
+  TImpl* d = FImpl.get();
+  QObject::connect(widget, &QMessageBox::finished, widget, [d, id] {
+    auto it = d->Boxes.find(id);
+    if (it == d->Boxes.end() || !it->second.Widget) return;
+    const auto found = it->second.Results.find(it->second.Widget->clickedButton());
+    if (found != it->second.Results.end()) it->second.Result = found->second;
+    d->Woken = true;
+  });
+
+  widget->show();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = widget->frameGeometry();
+    frame.moveCenter(screen->geometry().center());
+    widget->move(frame.topLeft());
+  }
+  widget->raise();
+  widget->activateWindow();
+  return id;
+}
+
+std::optional<int> TQtBackend::MessageBoxResult(TMessageBoxId id) {
+  auto it = FImpl->Boxes.find(id);
+  return it == FImpl->Boxes.end() ? std::nullopt : it->second.Result;
+}
+
+void TQtBackend::EndMessageBox(TMessageBoxId id) {
+  auto it = FImpl->Boxes.find(id);
+  if (it == FImpl->Boxes.end()) return;
+  if (QMessageBox* widget = it->second.Widget) {
+    widget->hide();
+    widget->deleteLater();
+  }
+  FImpl->Boxes.erase(it);
+}

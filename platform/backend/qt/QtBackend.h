@@ -1,0 +1,43 @@
+#pragma once
+// The X11 desktop through Qt 6 Widgets. The constructor prepares Qt for exact pixels (no
+// high-DPI scaling, the xcb platform) and creates the QApplication if there is none; check
+// DisplayReachable() first, since Qt ends the program when it cannot open its display.
+#include <memory>
+
+#include "platform/backend/Backend.h"
+
+class TQtBackend : public TBackend {
+ public:
+  TQtBackend();
+  ~TQtBackend() override;
+
+  // True when the X display named by DISPLAY accepts a connection.
+  static bool DisplayReachable();
+
+  std::string Name() const override { return "qt"; }
+
+  TNativeWindowId CreateNativeWindow(const TRect& bounds, const std::string& title) override;
+  void DestroyNativeWindow(TNativeWindowId id) override;
+  void SetNativeWindowVisible(TNativeWindowId id, bool visible) override;
+  void SetNativeWindowBounds(TNativeWindowId id, const TRect& bounds) override;
+  void SetNativeWindowShape(TNativeWindowId id, const TRegion* shape) override;
+  void SetNativeWindowTitle(TNativeWindowId id, const std::string& title) override;
+  void SetNativeWindowIcon(TNativeWindowId id, const TBitmap& icon) override;
+  void PresentNativeWindow(TNativeWindowId id, const TBitmap& store, const TRect& dirty) override;
+
+  void PumpEvents(std::chrono::milliseconds maxWait, std::vector<TInputEvent>& out) override;
+  void Wake() override;
+
+  TSize ScreenSize() const override;
+  TPoint PointerPosition() const override;
+  void Beep() override;
+  bool OpenAddress(const std::string& url) override;
+
+  TMessageBoxId BeginMessageBox(const TMessageBoxSpec& spec) override;
+  std::optional<int> MessageBoxResult(TMessageBoxId id) override;
+  void EndMessageBox(TMessageBoxId id) override;
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};

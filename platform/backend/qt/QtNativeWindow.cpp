@@ -1,0 +1,157 @@
+#include "platform/backend/qt/QtNativeWindow.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graphics/Bitmap.h"
+
+namespace pipsnip::detail {
+
+int VirtualKeyOfQtKey(int qtKey) {
+  if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+    return qtKey;  // the same codes as the virtual keys
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 0x70 + (qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 0x09;
+    case Qt::Key_Return: case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Shift: return 0x10;
+    case Qt::Key_Control: return 0x11;
+    case Qt::Key_Alt: return 0x12;
+    case Qt::Key_Pause: return 0x13;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    default: return 0;
+  }
+}
+
+}  // namespace pipsnip::detail
+
+namespace {
+
+unsigned ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+  unsigned shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= ibsShift;
+  if (modifiers & Qt::AltModifier) shift |= ibsAlt;
+  if (modifiers & Qt::ControlModifier) shift |= ibsCtrl;
+  if (buttons & Qt::LeftButton) shift |= ibsLeft;
+  if (buttons & Qt::RightButton) shift |= ibsRight;
+  if (buttons & Qt::MiddleButton) shift |= ibsMiddle;
+  return shift;
+}
+
+TPointerButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return pbLeft;
+    case Qt::RightButton: return pbRight;
+    case Qt::MiddleButton: return pbMiddle;
+    default: return pbNone;
+  }
+}
+
+TPoint ToPoint(const QPointF& p) {
+  const QPoint q = p.toPoint();
+  return {q.x(), q.y()};
+}
+
+}  // namespace
+
+TQtNativeWindow::TQtNativeWindow(TNativeWindowId id, std::vector<TInputEvent>& sink)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
+      FId(id),
+      FSink(sink) {
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setMouseTracking(true);
+}
+
+void TQtNativeWindow::Present(const TBitmap& store, const TRect& dirty) {
+  const int w = std::max(width(), 1);
+  const int h = std::max(height(), 1);
+  if (FImage.size() != QSize(w, h)) {
+    FImage = QImage(w, h, QImage::Format_RGB32);
+    FImage.fill(Qt::black);
+  }
+  const TRect area = IntersectRect(IntersectRect(dirty, Rect(0, 0, w, h)),
+                                   Rect(0, 0, store.Width(), store.Height()));
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(FImage.scanLine(y));
+    if (store.PixelFormat() == pf32bit) {
+      // B, G, R, 0 is RGB32's byte order with an ignored alpha byte.
+      std::memcpy(row + area.Left, store.ScanLine(y) + std::size_t(area.Left) * 4,
+                  std::size_t(area.Width()) * 4);
+    } else {
+      for (int x = area.Left; x < area.Right; ++x) {
+        const TColor c = store.GetPixel(x, y);
+        row[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+      }
+    }
+  }
+  if (!area.IsEmpty()) update(area.Left, area.Top, area.Width(), area.Height());
+}
+
+void TQtNativeWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect r = event->rect();
+  if (FImage.isNull())
+    painter.fillRect(r, Qt::black);
+  else
+    painter.drawImage(r.topLeft(), FImage, r);
+}
+
+void TQtNativeWindow::Pointer(TInputEventKind kind, QMouseEvent* event) {
+  FSink.push_back(TInputEvent::Pointer(kind, FId, ToPoint(event->globalPosition()),
+                                       ButtonOf(event->button()),
+                                       ShiftOf(event->modifiers(), event->buttons())));
+}
+
+void TQtNativeWindow::mouseMoveEvent(QMouseEvent* e) { Pointer(iekPointerMove, e); }
+void TQtNativeWindow::mousePressEvent(QMouseEvent* e) { Pointer(iekPointerDown, e); }
+void TQtNativeWindow::mouseReleaseEvent(QMouseEvent* e) { Pointer(iekPointerUp, e); }
+void TQtNativeWindow::mouseDoubleClickEvent(QMouseEvent* e) { Pointer(iekPointerDoubleClick, e); }
+
+void TQtNativeWindow::enterEvent(QEnterEvent* event) {
+  FSink.push_back(TInputEvent::Pointer(iekPointerEnter, FId, ToPoint(event->globalPosition()),
+                                       pbNone, ShiftOf(event->modifiers(), event->buttons())));
+}
+
+void TQtNativeWindow::leaveEvent(QEvent*) {
+  const QPoint p = QCursor::pos();
+  FSink.push_back(TInputEvent::Pointer(iekPointerLeave, FId, {p.x(), p.y()}, pbNone, 0));
+}
+
+void TQtNativeWindow::closeEvent(QCloseEvent* event) {
+  // The toolkit decides whether the form closes; it destroys this window if it does.
+  event->ignore();
+  FSink.push_back(TInputEvent::CloseRequest(FId));
+}
+
+void TQtNativeWindow::Key(TInputEventKind kind, QKeyEvent* event) {
+  const unsigned shift = ShiftOf(event->modifiers(), {});
+  FSink.push_back(TInputEvent::KeyEvent(kind, FId, pipsnip::detail::VirtualKeyOfQtKey(event->key()),
+                                        shift));
+  if (kind == iekKeyDown && !event->text().isEmpty() && event->text().at(0).isPrint())
+    FSink.push_back(TInputEvent::KeyEvent(iekKeyChar, FId, 0, shift, event->text().toStdString()));
+}
+
+void TQtNativeWindow::keyPressEvent(QKeyEvent* e) { Key(iekKeyDown, e); }
+void TQtNativeWindow::keyReleaseEvent(QKeyEvent* e) { Key(iekKeyUp, e); }

@@ -1,0 +1,44 @@
+#pragma once
+// One toolkit top-level window on the X display: frameless, kept on top and outside the window
+// manager's reach, so that it sits exactly where the toolkit puts it (off-screen included) and
+// never takes the keyboard focus. It shows a copy of the toolkit's backing store pixel for pixel
+// and turns Qt's input into TInputEvents.
+#include <QImage>
+#include <QWidget>
+
+#include <vector>
+
+#include "platform/backend/Backend.h"
+
+class TQtNativeWindow : public QWidget {
+ public:
+  TQtNativeWindow(TNativeWindowId id, std::vector<TInputEvent>& sink);
+
+  // Copies the dirty part of the store (window coordinates) and schedules its repaint.
+  void Present(const TBitmap& store, const TRect& dirty);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void Pointer(TInputEventKind kind, QMouseEvent* event);
+  void Key(TInputEventKind kind, QKeyEvent* event);
+
+  TNativeWindowId FId;
+  std::vector<TInputEvent>& FSink;
+  QImage FImage;
+};
+
+namespace pipsnip::detail {
+// The classic virtual-key code of a Qt key; 0 for keys the toolkit does not know.
+int VirtualKeyOfQtKey(int qtKey);
+}  // namespace pipsnip::detail
