@@ -7,3 +7,4 @@ inline constexpr const char* SInvalidBitmap = "ビットマップイメージが
 inline constexpr const char* SJPEGError = "JPEG エラー #%d";
 inline constexpr const char* SAssignError = "%s を %s に代入できません";
 inline constexpr const char* SInvalidInteger = "'%s' は整数ではありません";
+inline constexpr const char* SInvalidFormat = "書式 '%s' が不正か、引数と合いません";
