@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -79,7 +80,7 @@ struct TQtBackend::TImpl {
   std::map<TMessageBoxId, TBox> Boxes;
   TMessageBoxId NextBoxId = 1;
 
-  TQtNativeWindow* Find(TNativeWindowId id) {
+  TQtNativeWindow* Find(TNativeWindowId id) const {
     auto it = Windows.find(id);
     return it == Windows.end() ? nullptr : it->second.get();
   }
@@ -282,4 +283,16 @@ void TQtBackend::EndMessageBox(TMessageBoxId id) {
     widget->deleteLater();
   }
   FImpl->Boxes.erase(it);
+}
+
+bool TQtBackend::NativeWindowPainted(TNativeWindowId id) const {
+  auto* w = FImpl->Find(id);
+  return w && w->Painted();
+}
+
+void TQtBackend::SyncDisplay() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* connection = x11->connection();
+  free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }

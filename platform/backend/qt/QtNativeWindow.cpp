@@ -116,6 +116,7 @@ void TQtNativeWindow::paintEvent(QPaintEvent* event) {
     painter.fillRect(r, Qt::black);
   else
     painter.drawImage(r.topLeft(), FImage, r);
+  FPainted = true;
 }
 
 void TQtNativeWindow::Pointer(TInputEventKind kind, QMouseEvent* event) {

@@ -16,6 +16,8 @@ class TQtNativeWindow : public QWidget {
 
   // Copies the dirty part of the store (window coordinates) and schedules its repaint.
   void Present(const TBitmap& store, const TRect& dirty);
+  // True once a paint has put the window's pixels on the display.
+  bool Painted() const { return FPainted; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -36,6 +38,7 @@ class TQtNativeWindow : public QWidget {
   TNativeWindowId FId;
   std::vector<TInputEvent>& FSink;
   QImage FImage;
+  bool FPainted = false;
 };
 
 namespace pipsnip::detail {
