@@ -115,8 +115,9 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
   int bits = BitsOf(format);
   std::vector<TColor> palette;
   if (bits <= 8) {
-    // An indexed source whose table fits keeps it; otherwise the standard table.
-    if (!FPalette.empty() && FPalette.size() <= (std::size_t{1} << bits)) {
+    // An indexed source keeps its table when every index in use fits the new depth;
+    // otherwise the standard table.
+    if (!FPalette.empty() && MaxIndexInUse() < (std::uint32_t{1} << bits)) {
       palette = FPalette;
       palette.resize(std::size_t{1} << bits, clBlack);
     } else {
@@ -124,6 +125,13 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     }
   }
   Reformat(format, std::move(palette));
+}
+
+std::uint32_t TBitmap::MaxIndexInUse() const {
+  std::uint32_t most = 0;
+  for (int y = 0; y < FHeight; ++y)
+    for (int x = 0; x < FWidth; ++x) most = std::max(most, GetIndex(x, y));
+  return most;
 }
 
 void TBitmap::Reformat(TPixelFormat format, std::vector<TColor> palette) {

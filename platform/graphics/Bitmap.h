@@ -107,6 +107,7 @@ class TBitmap : public TGraphic {
  private:
   friend class TBitmapCanvas;
   void Reformat(TPixelFormat format, std::vector<TColor> palette);
+  std::uint32_t MaxIndexInUse() const;
   void CanvasChanged() { Changed(); }
 
   int FWidth = 0;
