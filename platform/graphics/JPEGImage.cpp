@@ -1,0 +1,168 @@
+#include "platform/graphics/JPEGImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/base/Stream.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Blit.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/JpegDecoder.h"
+#include "platform/graphics/JpegEncoder.h"
+
+namespace {
+
+// The columns (or rows) [first, last) of a picture of `size` pixels that target positions
+// [from, to) show when the picture covers [origin, origin + extent). Scaled, one pixel is
+// added on each side so that any rounding of the nearest-pixel mapping stays inside.
+std::pair<int, int> SourceSpan(int from, int to, int origin, int extent, int size) {
+  if (extent == size) return {from - origin, to - origin};
+  std::int64_t first = static_cast<std::int64_t>(from - origin) * size / extent - 1;
+  std::int64_t last = (static_cast<std::int64_t>(to - origin) * size + extent - 1) / extent + 1;
+  return {static_cast<int>(std::max<std::int64_t>(first, 0)), static_cast<int>(std::min<std::int64_t>(last, size))};
+}
+
+}  // namespace
+
+TJPEGImage::TJPEGImage() = default;
+TJPEGImage::~TJPEGImage() = default;
+
+int TJPEGImage::Width() const {
+  if (!FData.empty()) return FDataWidth;
+  return FBitmap ? FBitmap->Width() : 0;
+}
+
+int TJPEGImage::Height() const {
+  if (!FData.empty()) return FDataHeight;
+  return FBitmap ? FBitmap->Height() : 0;
+}
+
+bool TJPEGImage::Empty() const { return Width() <= 0 || Height() <= 0; }
+
+void TJPEGImage::SetCompressionQuality(int value) { FCompressionQuality = std::clamp(value, 1, 100); }
+
+void TJPEGImage::Clear() {
+  FData.clear();
+  FDataWidth = FDataHeight = 0;
+  FBitmap.reset();
+  FDecoded.reset();
+}
+
+void TJPEGImage::Assign(const TPersistent* source) {
+  if (source == this) return;
+  if (source == nullptr) {
+    Clear();
+    Changed();
+  } else if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(source)) {
+    Clear();
+    FData = jpeg->FData;
+    FDataWidth = jpeg->FDataWidth;
+    FDataHeight = jpeg->FDataHeight;
+    if (jpeg->FBitmap) {
+      FBitmap = std::make_unique<TBitmap>();
+      FBitmap->Assign(jpeg->FBitmap.get());
+    }
+    FCompressionQuality = jpeg->FCompressionQuality;
+    FGrayscale = jpeg->FGrayscale;
+    FProgressiveEncoding = jpeg->FProgressiveEncoding;
+    Changed();
+  } else if (const auto* bitmap = dynamic_cast<const TBitmap*>(source)) {
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(bitmap);
+    Clear();
+    FBitmap = std::move(copy);
+    Changed();
+  } else {
+    TGraphic::Assign(source);
+  }
+}
+
+void TJPEGImage::LoadFromStream(TStream& stream) {
+  std::vector<std::uint8_t> data = stream.ReadRest();
+  auto header = pipsnip::detail::ReadJpegHeader(data.data(), data.size());
+  Clear();
+  FData = std::move(data);
+  FDataWidth = header.Width;
+  FDataHeight = header.Height;
+  Changed();
+}
+
+void TJPEGImage::Compress() {
+  if (!FData.empty() || !FBitmap || FBitmap->Empty()) return;
+  const TBitmap& bitmap = *FBitmap;
+  const int width = bitmap.Width();
+  // Rows go to the library as blue, green, red: 24-bit rows as they are, others converted.
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+  auto rowAt = [&](int y) -> const std::uint8_t* {
+    if (bitmap.PixelFormat() == pf24bit) return bitmap.ScanLine(y);
+    const std::uint8_t* source = bitmap.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      if (bitmap.PixelFormat() == pf32bit) {
+        std::memcpy(&row[x * 3], source + x * 4, 3);
+      } else {
+        TColor c = bitmap.GetPixel(x, y);
+        row[x * 3] = static_cast<std::uint8_t>(GetBValue(c));
+        row[x * 3 + 1] = static_cast<std::uint8_t>(GetGValue(c));
+        row[x * 3 + 2] = static_cast<std::uint8_t>(GetRValue(c));
+      }
+    }
+    return row.data();
+  };
+  FData = pipsnip::detail::EncodeJpeg(width, bitmap.Height(), rowAt,
+                                      {FCompressionQuality, FGrayscale, FProgressiveEncoding});
+  FDataWidth = width;
+  FDataHeight = bitmap.Height();
+}
+
+void TJPEGImage::SaveToStream(TStream& stream) {
+  Compress();
+  if (!FData.empty()) stream.WriteBuffer(FData.data(), FData.size());
+}
+
+const TBitmap& TJPEGImage::DecodedArea(const TRect& area, bool fourBytes) {
+  const TPixelFormat format = fourBytes ? pf32bit : pf24bit;
+  if (FDecoded && FDecoded->PixelFormat() == format && IntersectRect(FDecodedArea, area) == area) {
+    return *FDecoded;
+  }
+  FDecoded.reset();
+  auto pixels = std::make_unique<TBitmap>(area.Width(), area.Height(), format);
+  const int width = area.Width();
+  pipsnip::detail::DecodeJpegArea(FData.data(), FData.size(), area, [&](int row, const std::uint8_t* bgr) {
+    std::uint8_t* line = pixels->ScanLine(row);
+    if (!fourBytes) {
+      std::memcpy(line, bgr, static_cast<std::size_t>(width) * 3);
+      return;
+    }
+    for (int x = 0; x < width; ++x, bgr += 3, line += 4) {
+      line[0] = bgr[0], line[1] = bgr[1], line[2] = bgr[2], line[3] = 0;
+    }
+  });
+  FDecoded = std::move(pixels);
+  FDecodedArea = area;
+  return *FDecoded;
+}
+
+void TJPEGImage::Draw(TCanvas& canvas, const TRect& dest) {
+  HDC dc = canvas.Handle();
+  if (FData.empty()) {
+    if (FBitmap && !FBitmap->Empty()) {
+      pipsnip::detail::StretchBitmap(*dc, dest, *FBitmap, Rect(0, 0, FBitmap->Width(), FBitmap->Height()),
+                                     canvas.CopyMode());
+    }
+    return;
+  }
+  if (dest.IsEmpty() || dc->Target() == nullptr) return;
+  // Only what the target can show is decoded.
+  const TRect visible = IntersectRect(dest, canvas.ClipRect());
+  if (visible.IsEmpty()) return;
+  auto [left, right] = SourceSpan(visible.Left, visible.Right, dest.Left, dest.Width(), FDataWidth);
+  auto [top, bottom] = SourceSpan(visible.Top, visible.Bottom, dest.Top, dest.Height(), FDataHeight);
+  const TRect area = Rect(left, top, right, bottom);
+  if (area.IsEmpty()) return;
+  const TBitmap& pixels = DecodedArea(area, dc->Target()->PixelFormat() == pf32bit);
+  // The whole picture is the source, placed so that the decoded part lies at its own place.
+  pipsnip::detail::StretchBitmap(*dc, dest, pixels,
+                                 Rect(-FDecodedArea.Left, -FDecodedArea.Top, FDataWidth - FDecodedArea.Left,
+                                      FDataHeight - FDecodedArea.Top),
+                                 canvas.CopyMode());
+}

@@ -1,0 +1,221 @@
+// TJPEGImage: saving a bitmap, loading, and drawing only what the target shows.
+#include "platform/graphics/JPEGImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/Exceptions.h"
+#include "platform/base/Stream.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "tests/unit/graphics/JpegTestPictures.h"
+
+namespace {
+
+// Counts the writes it receives.
+class TCountingStream : public TMemoryStream {
+ public:
+  std::size_t Write(const void* buffer, std::size_t count) override {
+    ++writes;
+    return TMemoryStream::Write(buffer, count);
+  }
+  int writes = 0;
+};
+
+std::unique_ptr<TJPEGImage> JpegFrom(const std::vector<std::uint8_t>& data) {
+  TMemoryStream stream;
+  stream.WriteBuffer(data.data(), data.size());
+  stream.SetPosition(0);
+  auto jpeg = std::make_unique<TJPEGImage>();
+  jpeg->LoadFromStream(stream);
+  return jpeg;
+}
+
+// A bitmap holding the BGR pixels.
+std::unique_ptr<TBitmap> BitmapOf(const std::vector<std::uint8_t>& bgr, int width, int height) {
+  auto bitmap = std::make_unique<TBitmap>(width, height, pf24bit);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(bitmap->ScanLine(y), &bgr[static_cast<std::size_t>(y) * width * 3], width * 3);
+  return bitmap;
+}
+
+void ExpectSamePixels(const TBitmap& a, const TBitmap& b) {
+  ASSERT_EQ(a.Width(), b.Width());
+  ASSERT_EQ(a.Height(), b.Height());
+  int differing = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) differing += a.GetPixel(x, y) != b.GetPixel(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+std::string TestFolder() {
+  auto dir = std::filesystem::path(testing::TempDir()) /
+             (std::string("jpegimage-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+const int kWidth = 75, kHeight = 53;
+
+}  // namespace
+
+TEST(JPEGImage, SavesABitmapInOneWriteAndKeepsItsColours) {
+  // Left half pure red, right half the texture.
+  auto bgr = jpegtest::TexturedBgr(kWidth, kHeight);
+  auto bitmap = BitmapOf(bgr, kWidth, kHeight);
+  bitmap->Canvas()->Brush()->SetColor(clRed);
+  bitmap->Canvas()->FillRect(Rect(0, 0, 32, kHeight));
+  bitmap->SetPixelFormat(pf32bit);  // the compressor takes any format
+
+  TJPEGImage jpeg;
+  EXPECT_EQ(jpeg.CompressionQuality(), 90);
+  EXPECT_FALSE(jpeg.Grayscale());
+  EXPECT_FALSE(jpeg.ProgressiveEncoding());
+  jpeg.Assign(bitmap.get());
+  jpeg.SetCompressionQuality(80);
+  EXPECT_EQ(jpeg.Width(), kWidth);
+  TCountingStream stream;
+  jpeg.SaveToStream(stream);
+  EXPECT_EQ(stream.writes, 1);
+  ASSERT_GT(stream.Size(), 100);
+  EXPECT_EQ(stream.Bytes()[0], 0xFF);
+  EXPECT_EQ(stream.Bytes()[1], 0xD8);
+  EXPECT_EQ(stream.Bytes(), jpeg.Data());
+
+  auto loaded = JpegFrom(stream.Bytes());
+  EXPECT_EQ(loaded->Width(), kWidth);
+  EXPECT_EQ(loaded->Height(), kHeight);
+  TBitmap target(kWidth, kHeight, pf32bit);
+  target.Canvas()->Draw(0, 0, loaded.get());
+  for (TPoint p : {Point(0, 0), Point(15, 26), Point(23, kHeight - 1)}) {
+    TColor c = target.GetPixel(p.X, p.Y);
+    EXPECT_GE(GetRValue(c), 250) << p.X << "," << p.Y;
+    EXPECT_LE(GetGValue(c), 4) << p.X << "," << p.Y;
+    EXPECT_LE(GetBValue(c), 4) << p.X << "," << p.Y;
+  }
+}
+
+TEST(JPEGImage, EmptyImageSavesNothing) {
+  TBitmap empty;
+  for (const TBitmap* source : {static_cast<const TBitmap*>(nullptr), static_cast<const TBitmap*>(&empty)}) {
+    TJPEGImage jpeg;
+    if (source) jpeg.Assign(source);
+    TCountingStream stream;
+    jpeg.SaveToStream(stream);
+    EXPECT_EQ(stream.Size(), 0);
+    EXPECT_TRUE(jpeg.Empty());
+  }
+  // Through a file: created, and left empty.
+  auto path = TestFolder() + "/empty.jpg";
+  TJPEGImage().SaveToFile(path);
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST(JPEGImage, SaveToFileRaisesEFCreateErrorWithTheName) {
+  auto bitmap = BitmapOf(jpegtest::TexturedBgr(8, 8), 8, 8);
+  TJPEGImage jpeg;
+  jpeg.Assign(bitmap.get());
+  const std::string path = TestFolder() + "/no-such-folder/out.jpg";
+  try {
+    jpeg.SaveToFile(path);
+    FAIL() << "no exception";
+  } catch (const EFCreateError& e) {
+    EXPECT_NE(e.Message().find(path), std::string::npos) << e.Message();
+  }
+}
+
+TEST(JPEGImage, AssignedBitmapReplacesTheJpegData) {
+  auto jpeg = JpegFrom(jpegtest::Encode(jpegtest::TexturedBgr(kWidth, kHeight), kWidth, kHeight, {}));
+  auto bitmap = BitmapOf(jpegtest::TexturedBgr(20, 10), 20, 10);
+  jpeg->Assign(bitmap.get());
+  EXPECT_TRUE(jpeg->Data().empty());
+  EXPECT_EQ(jpeg->Width(), 20);
+  bitmap->SetSize(5, 5);  // the image holds its own copy
+  EXPECT_EQ(jpeg->Height(), 10);
+  jpeg->Compress();
+  EXPECT_EQ(jpegtest::DecodeWhole(jpeg->Data()).size(), 20u * 10 * 3);
+}
+
+TEST(JPEGImage, LoadingAFileThatIsNoJpegRaisesAndKeepsTheImage) {
+  auto jpeg = JpegFrom(jpegtest::Encode(jpegtest::TexturedBgr(kWidth, kHeight), kWidth, kHeight, {}));
+  const auto path = TestFolder() + "/x.jpg";
+  std::ofstream(path) << "Just some text in a file named like a picture.\n";
+  EXPECT_THROW(jpeg->LoadFromFile(path), EJPEG);
+  EXPECT_EQ(jpeg->Width(), kWidth);
+  EXPECT_THROW(jpeg->LoadFromFile(TestFolder() + "/missing.jpg"), EFOpenError);
+}
+
+TEST(JPEGImage, DrawShowsTheSamePixelsAsAWholeDecode) {
+  const auto bgr = jpegtest::TexturedBgr(kWidth, kHeight);
+  for (bool progressive : {false, true}) {
+    SCOPED_TRACE(progressive);
+    auto data = jpegtest::Encode(bgr, kWidth, kHeight, {2, 2, progressive});
+    auto reference = BitmapOf(jpegtest::DecodeWhole(data), kWidth, kHeight);
+    auto jpeg = JpegFrom(data);
+
+    // At natural size, partly outside the target, at odd offsets.
+    for (TPoint at : {Point(-13, -7), Point(5, 3), Point(-40, 20)}) {
+      for (TPixelFormat format : {pf24bit, pf32bit}) {
+        TBitmap target(31, 21, format), expected(31, 21, format);
+        target.Canvas()->Draw(at.X, at.Y, jpeg.get());
+        expected.Canvas()->Draw(at.X, at.Y, reference.get());
+        ExpectSamePixels(target, expected);
+      }
+    }
+    // Scaled, with the nearest-pixel mapping of bitmaps.
+    for (TRect dest : {Rect(-21, -9, 2 * kWidth - 18, 2 * kHeight - 6), Rect(3, 2, 40, 29)}) {
+      TBitmap target(50, 40, pf32bit), expected(50, 40, pf32bit);
+      target.Canvas()->StretchDraw(dest, jpeg.get());
+      expected.Canvas()->StretchDraw(dest, reference.get());
+      ExpectSamePixels(target, expected);
+    }
+    // A bitmap assigned from the image holds the whole picture.
+    TBitmap whole;
+    whole.Assign(jpeg.get());
+    whole.SetPixelFormat(pf24bit);
+    ExpectSamePixels(whole, *reference);
+  }
+}
+
+TEST(JPEGImage, DrawDecodesOnlyTheRowsItShows) {
+  // The header says 60000 rows; the data hold 64 and end without EOI. Loading reads the
+  // header only, the top rows draw, and a draw of rows beyond the data raises EJPEG and
+  // leaves the target alone.
+  auto data = jpegtest::Encode(jpegtest::TexturedBgr(64, 64), 64, 64, {});
+  data.resize(data.size() - 2);
+  const std::uint8_t sof[] = {0xFF, 0xC0};
+  auto at = std::search(data.begin(), data.end(), std::begin(sof), std::end(sof));
+  ASSERT_NE(at, data.end());
+  at[5] = 60000 >> 8, at[6] = 60000 & 0xFF;
+  auto jpeg = JpegFrom(data);
+  EXPECT_EQ(jpeg->Height(), 60000);
+
+  TBitmap target(64, 40, pf32bit);
+  target.Canvas()->Draw(0, 0, jpeg.get());
+  EXPECT_NE(target.GetPixel(10, 10), clWhite);
+
+  TBitmap untouched(64, 40, pf32bit);
+  EXPECT_THROW(untouched.Canvas()->Draw(0, -30000, jpeg.get()), EJPEG);
+  for (int y = 0; y < 40; ++y) ASSERT_EQ(untouched.GetPixel(y, y), clWhite);
+}
+
+TEST(JPEGImage, TruncatedFileLoadsAndFailsWhenDrawn) {
+  auto data = jpegtest::Encode(jpegtest::TexturedBgr(kWidth, kHeight), kWidth, kHeight, {});
+  data.resize(data.size() / 2);
+  const auto path = TestFolder() + "/cut.jpg";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+  TJPEGImage jpeg;
+  jpeg.LoadFromFile(path);
+  EXPECT_EQ(jpeg.Width(), kWidth);
+  TBitmap target(kWidth, kHeight, pf32bit);
+  try {
+    target.Canvas()->Draw(0, 0, &jpeg);
+    FAIL() << "no exception";
+  } catch (const EJPEG& e) {
+    EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JWRN_JPEG_EOF));
+  }
+}

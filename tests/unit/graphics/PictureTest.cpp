@@ -1,0 +1,175 @@
+// TPicture: the class chosen by extension, all-or-nothing loading, and the form-data form.
+#include "platform/graphics/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/Exceptions.h"
+#include "platform/base/Stream.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/JPEGImage.h"
+#include "tests/unit/graphics/JpegTestPictures.h"
+
+namespace {
+
+std::string TestFolder() {
+  auto dir = std::filesystem::path(testing::TempDir()) /
+             (std::string("picture-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// A picture whose OnChange calls are counted.
+struct CountedPicture {
+  CountedPicture() {
+    picture.OnChange = TNotifyEvent([this](TObject*) { ++changes; });
+  }
+  TPicture picture;
+  int changes = 0;
+};
+
+}  // namespace
+
+TEST(Picture, LoadFromFileChoosesTheClassByExtension) {
+  const auto dir = TestFolder();
+  WriteFile(dir + "/a.jpg", jpegtest::Encode(jpegtest::TexturedBgr(30, 20), 30, 20, {}));
+  std::filesystem::copy_file(dir + "/a.jpg", dir + "/b.JPEG");
+  std::filesystem::copy_file(dir + "/a.jpg", dir + "/c.Jpg");
+  TBitmap(12, 7, pf24bit).SaveToFile(dir + "/d.BMP");
+  struct Case {
+    const char* name;
+    const char* className;
+    int width, height;
+  };
+  for (const Case& c : {Case{"a.jpg", "TJPEGImage", 30, 20}, Case{"b.JPEG", "TJPEGImage", 30, 20},
+                        Case{"c.Jpg", "TJPEGImage", 30, 20}, Case{"d.BMP", "TBitmap", 12, 7}}) {
+    CountedPicture p;
+    p.picture.LoadFromFile(dir + "/" + c.name);
+    ASSERT_NE(p.picture.Graphic(), nullptr) << c.name;
+    EXPECT_EQ(p.picture.Graphic()->ClassName(), c.className);
+    EXPECT_EQ(p.picture.Width(), c.width);
+    EXPECT_EQ(p.picture.Height(), c.height);
+    EXPECT_EQ(p.changes, 1) << c.name;
+  }
+}
+
+TEST(Picture, FailedLoadLeavesThePictureAsItWas) {
+  const auto dir = TestFolder();
+  std::ofstream(dir + "/x.jpg") << "not a picture\n";
+  std::ofstream(dir + "/x.png") << "not a picture either\n";
+  std::ofstream(dir + "/x.bmp") << "BM but no bitmap\n";
+  std::filesystem::create_directories(dir + "/folder.jpg");
+  CountedPicture p;
+  TBitmap original(9, 4, pf24bit);
+  p.picture.SetGraphic(&original);
+  p.changes = 0;
+  TGraphic* before = p.picture.Graphic();
+
+  EXPECT_THROW(p.picture.LoadFromFile(dir + "/x.jpg"), EJPEG);
+  EXPECT_THROW(p.picture.LoadFromFile(dir + "/x.bmp"), EInvalidGraphic);
+  EXPECT_THROW(p.picture.LoadFromFile(dir + "/missing.bmp"), EFOpenError);
+  EXPECT_THROW(p.picture.LoadFromFile(dir + "/folder.jpg"), Exception);
+  for (const char* name : {"x.png", "noextension", "dotted.dir/name"}) {
+    try {
+      p.picture.LoadFromFile(dir + "/" + name);
+      ADD_FAILURE() << name << " loaded";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(e.Message().find(std::string("(.") + (name[0] == 'x' ? "png)" : ")")), std::string::npos)
+          << e.Message();
+    }
+  }
+  EXPECT_EQ(p.picture.Graphic(), before);
+  EXPECT_EQ(p.picture.Width(), 9);
+  EXPECT_EQ(p.changes, 0);
+}
+
+TEST(Picture, BitmapReplacesAnotherGraphicWithAnEmptyBitmap) {
+  CountedPicture p;
+  TBitmap* bitmap = p.picture.Bitmap();  // none yet: made now
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_TRUE(bitmap->Empty());
+  EXPECT_EQ(p.picture.Bitmap(), bitmap);  // a bitmap stays
+
+  TJPEGImage jpeg;
+  auto source = std::make_unique<TBitmap>(6, 6, pf24bit);
+  jpeg.Assign(source.get());
+  p.picture.Assign(&jpeg);
+  EXPECT_EQ(p.picture.Graphic()->ClassName(), "TJPEGImage");
+  p.changes = 0;
+  EXPECT_TRUE(p.picture.Bitmap()->Empty());
+  EXPECT_EQ(p.picture.Graphic()->ClassName(), "TBitmap");
+  EXPECT_EQ(p.changes, 1);
+
+  // Drawing on the picture's bitmap is a change of the picture.
+  p.picture.Bitmap()->SetSize(3, 3);
+  p.picture.Bitmap()->Canvas()->FillRect(Rect(0, 0, 3, 3));
+  EXPECT_GE(p.changes, 2);
+}
+
+TEST(Picture, AssignCopiesTheGraphic) {
+  TPicture a, b;
+  TBitmap bitmap(5, 4, pf24bit);
+  a.SetGraphic(&bitmap);
+  b.Assign(&a);
+  ASSERT_NE(b.Graphic(), nullptr);
+  EXPECT_NE(b.Graphic(), a.Graphic());
+  a.Bitmap()->SetSize(1, 1);
+  EXPECT_EQ(b.Width(), 5);
+  b.Assign(nullptr);
+  EXPECT_EQ(b.Graphic(), nullptr);
+  EXPECT_EQ(b.Width(), 0);
+}
+
+TEST(Picture, FormDataHoldTheClassNameThenTheGraphicsStream) {
+  TPicture jpegPicture;
+  TJPEGImage jpeg;
+  {
+    TMemoryStream source;
+    auto data = jpegtest::Encode(jpegtest::TexturedBgr(16, 8), 16, 8, {});
+    source.WriteBuffer(data.data(), data.size());
+    source.SetPosition(0);
+    jpeg.LoadFromStream(source);
+  }
+  jpegPicture.SetGraphic(&jpeg);
+  TPicture empty;
+  for (TPicture* original : {&jpegPicture, &empty}) {
+    TMemoryStream stream;
+    original->WriteData(stream);
+    const std::string name = original->Graphic() ? "TJPEGImage" : "";
+    ASSERT_GE(stream.Size(), static_cast<std::int64_t>(1 + name.size()));
+    EXPECT_EQ(stream.Bytes()[0], name.size());
+    EXPECT_EQ(std::string(stream.Bytes().begin() + 1, stream.Bytes().begin() + 1 + name.size()), name);
+    stream.SetPosition(0);
+    TPicture read;
+    read.ReadData(stream);
+    EXPECT_EQ(read.Width(), original->Width());
+    if (original->Graphic()) {
+      EXPECT_EQ(static_cast<TJPEGImage*>(read.Graphic())->Data(), jpeg.Data());
+    }
+  }
+
+  TMemoryStream unknown;
+  unknown.WriteBuffer("\x05TIcon", 6);
+  unknown.SetPosition(0);
+  EXPECT_THROW(TPicture().ReadData(unknown), EInvalidGraphic);
+}
+
+TEST(Picture, RegisteredFormatsLoadByExtension) {
+  // A bitmap class of its own, loading files named *.pbmx.
+  class TMarkedBitmap : public TBitmap {};
+  TPicture::RegisterFileFormat("TMarkedBitmap", "pbmx", [] { return std::make_unique<TMarkedBitmap>(); });
+  const auto path = TestFolder() + "/p.PBMX";
+  TBitmap(4, 2, pf24bit).SaveToFile(path);
+  TPicture p;
+  p.LoadFromFile(path);
+  EXPECT_NE(dynamic_cast<TMarkedBitmap*>(p.Graphic()), nullptr);
+  EXPECT_NE(dynamic_cast<TMarkedBitmap*>(TPicture::CreateGraphic("TMarkedBitmap").get()), nullptr);
+}
