@@ -91,13 +91,15 @@ struct TQtBackend::TImpl {
   }
 };
 
-bool TQtBackend::DisplayReachable() {
+std::unique_ptr<TQtBackend> TQtBackend::Open() {
   const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return false;
-  xcb_connection_t* connection = xcb_connect(display, nullptr);
-  const bool ok = connection && !xcb_connection_has_error(connection);
-  if (connection) xcb_disconnect(connection);
-  return ok;
+  if (!display || !*display) return nullptr;
+  // The probe stays connected until Qt is: an X server whose last client leaves resets itself,
+  // and Qt would wait for that.
+  std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> probe(
+      xcb_connect(display, nullptr), xcb_disconnect);
+  if (!probe || xcb_connection_has_error(probe.get())) return nullptr;
+  return std::make_unique<TQtBackend>();
 }
 
 TQtBackend::TQtBackend() : FImpl(std::make_unique<TImpl>()) {

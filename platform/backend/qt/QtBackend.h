@@ -1,7 +1,7 @@
 #pragma once
-// The X11 desktop through Qt 6 Widgets. The constructor prepares Qt for exact pixels (no
-// high-DPI scaling, the xcb platform) and creates the QApplication if there is none; check
-// DisplayReachable() first, since Qt ends the program when it cannot open its display.
+// The X11 desktop through Qt 6 Widgets. Creating it prepares Qt for exact pixels (no high-DPI
+// scaling, the xcb platform) and creates the QApplication if there is none. Qt ends the program
+// when it cannot open its display, so programs call Open(), which checks first.
 #include <memory>
 
 #include "platform/backend/Backend.h"
@@ -11,8 +11,8 @@ class TQtBackend : public TBackend {
   TQtBackend();
   ~TQtBackend() override;
 
-  // True when the X display named by DISPLAY accepts a connection.
-  static bool DisplayReachable();
+  // The backend, or null when the X display named by DISPLAY does not accept a connection.
+  static std::unique_ptr<TQtBackend> Open();
 
   std::string Name() const override { return "qt"; }
 

@@ -14,20 +14,13 @@ std::unique_ptr<TBackend> CreateDesktopBackend() {
   const std::string_view forced = setting ? setting : "";
   if (forced == "headless") return std::make_unique<THeadlessBackend>();
 #ifdef PIPSNIP_HAVE_QT
-  if (forced == "qt") {
-    // Qt would end the program without a word when the display is missing.
-    if (!TQtBackend::DisplayReachable()) {
-      std::cerr << "pipsnip: PIPSNIP_BACKEND=qt but the X display cannot be opened; "
-                   "using the headless backend\n";
-      return std::make_unique<THeadlessBackend>();
-    }
-    return std::make_unique<TQtBackend>();
-  }
-  if (!forced.empty())
+  if (!forced.empty() && forced != "qt")
     std::cerr << "pipsnip: unknown PIPSNIP_BACKEND=" << pipsnip::detail::OneLine(forced)
               << " (qt or headless); choosing by the display\n";
-  if (TQtBackend::DisplayReachable()) return std::make_unique<TQtBackend>();
-  std::cerr << "pipsnip: no display can be opened; using the headless backend\n";
+  if (auto qt = TQtBackend::Open()) return qt;
+  std::cerr << (forced == "qt" ? "pipsnip: PIPSNIP_BACKEND=qt but the X display cannot be opened; "
+                                 "using the headless backend\n"
+                               : "pipsnip: no display can be opened; using the headless backend\n");
 #else
   if (!forced.empty())
     std::cerr << "pipsnip: PIPSNIP_BACKEND=" << pipsnip::detail::OneLine(forced)

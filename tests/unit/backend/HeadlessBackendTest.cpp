@@ -183,6 +183,22 @@ TEST_F(HeadlessBackend, HiddenAndDestroyedWindowsTakeNoInput) {
   EXPECT_EQ(backend.WindowCount(), 1u);
 }
 
+TEST_F(HeadlessBackend, ShapeLetsThePointerThroughItsCutAwayParts) {
+  const auto below = ShownWindow(Bounds(0, 0, 100, 100));
+  const auto shaped = ShownWindow(Bounds(0, 0, 100, 100));
+  TRegion shape(Rect(50, 0, 100, 100));  // only the right half is left
+  backend.SetNativeWindowShape(shaped, &shape);
+  EXPECT_EQ(backend.WindowAt({10, 10}), below);
+  EXPECT_EQ(backend.WindowAt({60, 10}), shaped);
+  backend.SetNativeWindowShape(shaped, nullptr);
+  EXPECT_EQ(backend.WindowAt({10, 10}), shaped);
+  // Moving keeps the shape in window coordinates.
+  backend.SetNativeWindowShape(shaped, &shape);
+  backend.SetNativeWindowBounds(shaped, Bounds(-50, 0, 100, 100));
+  EXPECT_EQ(backend.WindowAt({5, 5}), shaped);
+  EXPECT_EQ(backend.WindowAt({60, 5}), below);
+}
+
 TEST_F(HeadlessBackend, BeepAndOpenAddressArePrintedOnly) {
   backend.Beep();
   EXPECT_TRUE(backend.OpenAddress("https://example.org/a b\n;rm -rf ~"));
