@@ -1,0 +1,20 @@
+#pragma once
+// Form definitions compiled into the program (see pipsnip_embed_form in
+// cmake/PipsnipEmbed.cmake), found by the class name of their root component.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/Component.h"
+
+// One compiled-in definition; the generated source holds a static instance.
+class TFormResource {
+ public:
+  TFormResource(const char* className, std::string_view text);
+};
+
+std::optional<std::string_view> FindFormResource(const std::string& className);
+
+// Reads the definition compiled in for Root's class into Root (a form calls this first in
+// its constructor). Raises EReadError when there is none or it does not read.
+void ReadComponentRes(TComponent* Root);
