@@ -28,10 +28,14 @@ HDC TCanvas::Handle() {
   if (FHandle == nullptr) CreateHandle();
   if (FHandle == nullptr) SetHandle(&FOwnContext);
   FHandle->SetBrushColor(FBrush.Color());
+  SelectTextState();
   return FHandle;
 }
 
-void TCanvas::SetHandle(HDC dc) { FHandle = dc; }
+void TCanvas::SetHandle(HDC dc) {
+  FHandle = dc;
+  FTextDC = nullptr;  // a new context gets the font and colours on its first use
+}
 
 void TCanvas::CreateHandle() { FHandle = &FOwnContext; }
 

@@ -7,6 +7,7 @@
 // brush is clear; StretchDraw and CopyRect take the nearest source pixel, never blending.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/base/Event.h"
 #include "platform/base/Object.h"
@@ -14,6 +15,7 @@
 #include "platform/graphics/Brush.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Pen.h"
 
 class TGraphic;
@@ -37,6 +39,8 @@ class TCanvas : public TPersistent {
   TBrush* Brush() { return &FBrush; }
   void SetPen(const TPen* pen) { FPen.Assign(pen); }
   void SetBrush(const TBrush* brush) { FBrush.Assign(brush); }
+  TFont* Font() { return &FFont; }
+  void SetFont(const TFont* font) { FFont.Assign(font); }
 
   // The device context; made on first use by CreateHandle. The brush colour is handed to
   // it each time, for raster operations.
@@ -67,6 +71,14 @@ class TCanvas : public TPersistent {
   // The clip box in logical coordinates.
   TRect ClipRect();
 
+  // One line of text with its cell's top-left corner at (x, y), in the font colour, on the
+  // brush colour unless the brush is clear; '&' and line breaks are not interpreted. The
+  // pen moves to the end of the text.
+  void TextOut(int x, int y, std::string_view text);
+  TSize TextExtent(std::string_view text);
+  int TextWidth(std::string_view text) { return TextExtent(text).cx; }
+  int TextHeight(std::string_view text) { return TextExtent(text).cy; }
+
   // A counter: Lock and Unlock nest; TryLock takes the lock only when nobody holds it.
   void Lock() { ++FLockCount; }
   bool TryLock();
@@ -86,8 +98,16 @@ class TCanvas : public TPersistent {
 
  private:
 
+  // Hands the font and the background mode to the context, and the font colour as the text
+  // colour when it changed since it was last handed over, so that a SetTextColor made on
+  // the handle holds until then (CanvasText.cpp).
+  void SelectTextState();
+
   TPen FPen;
   TBrush FBrush;
+  TFont FFont;
+  HDC FTextDC = nullptr;
+  TColor FSelectedTextColor = clNone;
   TDeviceContext FOwnContext;
   HDC FHandle = nullptr;
   TCopyMode FCopyMode = cmSrcCopy;

@@ -11,9 +11,14 @@
 #include "platform/graphics/Region.h"
 
 class TBitmap;
+class TFont;
 
 // GetPixel's answer for a point outside the target.
 inline constexpr TColor CLR_INVALID = 0xFFFFFFFF;
+
+// Background modes: whether text cells are filled with the brush colour first.
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
 
 // Ternary raster operations: the high word's low byte is the truth table over
 // pattern (bit 2), source (bit 1) and destination (bit 0).
@@ -56,6 +61,13 @@ class TDeviceContext {
   void SetBkColor(TColor color) { FBkColor = color; }
   void SetBrushColor(TColor color) { FBrushColor = color; }
 
+  // The font text is drawn with (a canvas selects its own; not owned). Without one, text
+  // uses a new TFont's face.
+  const TFont* Font() const { return FFont; }
+  void SetFont(const TFont* font) { FFont = font; }
+  int BkMode() const { return FBkMode; }
+  void SetBkMode(int mode) { FBkMode = mode; }
+
  private:
   TBitmap* FTarget = nullptr;
   TPoint FOrigin;
@@ -63,6 +75,8 @@ class TDeviceContext {
   TColor FTextColor = clBlack;
   TColor FBkColor = clWhite;
   TColor FBrushColor = clWhite;
+  const TFont* FFont = nullptr;
+  int FBkMode = OPAQUE;
 };
 
 using HDC = TDeviceContext*;

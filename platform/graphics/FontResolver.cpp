@@ -9,27 +9,29 @@
 namespace pipsnip::detail {
 namespace {
 
+// Only a requested name (the first family) is mapped: the system's fallback lists name these
+// faces too, and a match on any family would put the Japanese faces before every Latin one.
 // Strong bindings, so that the preferred faces outrank the lang=ja match, which would
 // otherwise pick the fixed-width IPAGothic for the proportional names.
 constexpr const char* kJapaneseAliases = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
-  <alias binding="strong">
-    <family>ＭＳ Ｐゴシック</family>
-    <prefer><family>IPAPGothic</family><family>Noto Sans CJK JP</family></prefer>
-  </alias>
-  <alias binding="strong">
-    <family>MS PGothic</family>
-    <prefer><family>IPAPGothic</family><family>Noto Sans CJK JP</family></prefer>
-  </alias>
-  <alias binding="strong">
-    <family>ＭＳ ゴシック</family>
-    <prefer><family>IPAGothic</family><family>Noto Sans Mono CJK JP</family><family>Noto Sans CJK JP</family></prefer>
-  </alias>
-  <alias binding="strong">
-    <family>MS Gothic</family>
-    <prefer><family>IPAGothic</family><family>Noto Sans Mono CJK JP</family><family>Noto Sans CJK JP</family></prefer>
-  </alias>
+  <match target="pattern">
+    <test qual="first" name="family"><string>ＭＳ Ｐゴシック</string></test>
+    <edit name="family" mode="prepend_first" binding="strong"><string>IPAPGothic</string><string>Noto Sans CJK JP</string></edit>
+  </match>
+  <match target="pattern">
+    <test qual="first" name="family"><string>MS PGothic</string></test>
+    <edit name="family" mode="prepend_first" binding="strong"><string>IPAPGothic</string><string>Noto Sans CJK JP</string></edit>
+  </match>
+  <match target="pattern">
+    <test qual="first" name="family"><string>ＭＳ ゴシック</string></test>
+    <edit name="family" mode="prepend_first" binding="strong"><string>IPAGothic</string><string>Noto Sans Mono CJK JP</string></edit>
+  </match>
+  <match target="pattern">
+    <test qual="first" name="family"><string>MS Gothic</string></test>
+    <edit name="family" mode="prepend_first" binding="strong"><string>IPAGothic</string><string>Noto Sans Mono CJK JP</string></edit>
+  </match>
 </fontconfig>
 )";
 

@@ -109,6 +109,11 @@ TEST(FontResolver, JapaneseFaceNamesMapToTheIpaGothicFaces) {
     FaceRequest request{c.name, false, false, false, c.lang};
     EXPECT_EQ(resolver.Match(request).family, c.family) << c.name << " lang=" << c.lang;
   }
+  // The system's fallback lists also name these faces; other names must not be drawn to them.
+  for (const char* latin : {"Tahoma", "Arial", "sans-serif"}) {
+    EXPECT_EQ(resolver.Match(FaceRequest{latin, false, false, false, ""}).family.find("IPA"), std::string::npos)
+        << latin;
+  }
 }
 
 TEST(FontResolver, MissingNamesFallBackAndBoldIsSynthesisedOnlyWhenNeeded) {
