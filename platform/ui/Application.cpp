@@ -1,0 +1,185 @@
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/Mouse.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TimerQueue.h"
+#include "platform/ui/WinControl.h"
+#include "platform/ui/WindowManager.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+// A message box is polled at least this often, whatever the backend reports.
+constexpr std::chrono::milliseconds kBoxPoll(20);
+}  // namespace
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend)
+    : TComponent(nullptr),
+      FBackend(std::move(backend)),
+      FQueue(std::make_unique<TMessageQueue>()),
+      FTimers(std::make_unique<TTimerQueue>()),
+      FWindows(std::make_unique<TWindowManager>(*FBackend)),
+      FPointer(std::make_unique<TPointerRouter>(*FBackend, *FWindows)) {}
+
+TApplication::~TApplication() {
+  Destroying();
+  // The forms and everything else we own go while the loop's parts still exist.
+  DestroyComponents();
+}
+
+template <class F>
+void TApplication::Guarded(F&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    HandleException(this);
+  }
+}
+
+bool TApplication::DispatchPosted() {
+  if (FQueue->Empty()) return false;
+  TMsg m = FQueue->Pop();
+  if (m.hwnd == 0) {
+    if (m.message == WM_QUIT) Terminate();
+    return true;
+  }
+  // A window that is gone takes its messages with it.
+  if (TWinControl* control = FindControl(m.hwnd))
+    Guarded([&] { control->Perform(m.message, m.wParam, m.lParam); });
+  return true;
+}
+
+bool TApplication::DispatchInput() {
+  if (FInputNext >= FInput.size()) {
+    FInput.clear();
+    FInputNext = 0;
+    FBackend->PumpEvents(std::chrono::milliseconds(0), FInput);
+  }
+  if (FInputNext >= FInput.size()) return false;
+  TInputEvent event = FInput[FInputNext++];
+  Guarded([&] { FPointer->HandleInput(event); });
+  return true;
+}
+
+bool TApplication::ProcessMessage() {
+  if (DispatchPosted()) return true;
+  if (DispatchInput()) return true;
+  bool done = false;
+  Guarded([&] { done = FWindows->PaintPending(); });
+  if (done) return true;
+  Guarded([&] { done = FTimers->FireDue(TTimerQueue::Clock::now()); });
+  return done;
+}
+
+void TApplication::ProcessMessages() {
+  while (ProcessMessage()) {
+  }
+}
+
+void TApplication::HandleMessage() {
+  if (ProcessMessage() || FTerminated) return;
+  auto wait = TBackend::kWaitForever;
+  if (auto due = FTimers->NextDue()) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - TTimerQueue::Clock::now());
+    wait = std::max(left, std::chrono::milliseconds(0));
+  }
+  FBackend->PumpEvents(wait, FInput);
+}
+
+void TApplication::ModalLoop(const std::function<bool()>& done) {
+  while (!done() && !FTerminated) HandleMessage();
+}
+
+int TApplication::MessageBox(const TMessageBoxSpec& spec) {
+  const TMessageBoxId id = FBackend->BeginMessageBox(spec);
+  std::optional<int> answer;
+  auto answered = [&] {
+    answer = FBackend->MessageBoxResult(id);
+    return answer.has_value();
+  };
+  // The backend's box answers without input reaching us, so the wait is a poll.
+  TTimerQueue& timers = *FTimers;
+  const std::uint32_t poll = timers.Start(kBoxPoll, [] {});
+  try {
+    ModalLoop(answered);
+  } catch (...) {
+    timers.Stop(poll);
+    FBackend->EndMessageBox(id);
+    throw;
+  }
+  timers.Stop(poll);
+  FBackend->EndMessageBox(id);
+  if (answer) return *answer;
+  if (spec.Buttons.empty()) return 0;
+  return spec.Buttons[static_cast<std::size_t>(EscapeButtonIndex(spec))].Result;
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  auto report = [&](const Exception& e) {
+    if (OnException)
+      OnException(Sender, e);
+    else
+      ShowException(e);
+  };
+  std::exception_ptr current = std::current_exception();
+  if (!current) return;
+  try {
+    std::rethrow_exception(current);
+  } catch (const Exception& e) {
+    report(e);
+  } catch (const std::exception& e) {
+    report(Exception(e.what()));
+  } catch (...) {
+    report(Exception());
+  }
+}
+
+void TApplication::ShowException(const Exception& E) {
+  TMessageBoxSpec spec;
+  spec.Caption = FTitle;
+  spec.Text = E.Message();
+  // By byte: the last byte of a multibyte character sorts after "." as well.
+  if (!spec.Text.empty() && static_cast<unsigned char>(spec.Text.back()) > '.') spec.Text += '.';
+  spec.Icon = mbiError;
+  spec.Buttons = {{"OK", 1}};
+  MessageBox(spec);
+}
+
+void TApplication::FormCreated(TCustomForm* Form) {
+  Form->AfterConstruction();
+  if (FMainForm == nullptr) {
+    Form->HandleNeeded();
+    FMainForm = Form;
+  }
+}
+
+void TApplication::Run() {
+  if (FMainForm == nullptr) return;
+  FMainForm->Show();
+  while (!FTerminated) HandleMessage();
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FMainForm) FMainForm = nullptr;
+}
+
+TApplicationScope::TApplicationScope(std::unique_ptr<TBackend> backend) {
+  if (Application != nullptr) throw EInvalidOperation("An application object exists already");
+  if (!backend) backend = std::make_unique<THeadlessBackend>();
+  Application = new TApplication(std::move(backend));
+  Screen = new TScreen(nullptr);
+}
+
+TApplicationScope::~TApplicationScope() {
+  delete Screen;
+  Screen = nullptr;
+  delete Application;
+  Application = nullptr;
+}

@@ -1,0 +1,218 @@
+#pragma once
+// TControl: the base of everything that shows on screen. Bounds are in the parent's client
+// coordinates. Property changes that others care about are announced as CM_* messages;
+// mouse messages turn into the virtual MouseDown, MouseMove, MouseUp, Click and DblClick.
+#include <memory>
+#include <string>
+
+#include "platform/base/Event.h"
+#include "platform/base/Types.h"
+#include "platform/graphics/Color.h"
+#include "platform/ui/Component.h"
+#include "platform/ui/InputEvents.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Set.h"
+
+class TFont;
+class TWinControl;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+
+enum TControlStyleItem {
+  csAcceptsControls,
+  csCaptureMouse,
+  csDesignInteractive,
+  csClickEvents,
+  csFramed,
+  csSetCaption,
+  csOpaque,
+  csDoubleClicks,
+  csFixedWidth,
+  csFixedHeight,
+  csNoDesignVisible,
+  csReplicatable,
+  csNoStdEvents,
+  csDisplayDragImage,
+  csReflector,
+  csActionClient,
+  csMenuEvents,
+};
+using TControlStyle = TSet<TControlStyleItem>;
+
+enum TControlStateItem { csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing, csCreating, csPaintCopy };
+using TControlState = TSet<TControlStateItem>;
+
+enum TDragMode { dmManual, dmAutomatic };
+
+using TCursor = int;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crCross = -3;
+inline constexpr TCursor crHandPoint = -21;
+inline constexpr TCursor crDrag = -12;
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+  void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
+
+  // The client area in client coordinates; the whole control unless a frame takes a part.
+  virtual TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
+  int ClientWidth() const { return ClientRect().Width(); }
+  int ClientHeight() const { return ClientRect().Height(); }
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  // The screen position of the client area's top-left corner.
+  virtual TPoint ClientOrigin() const;
+  TPoint ClientToScreen(TPoint p) const;
+  TPoint ScreenToClient(TPoint p) const;
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool Value);
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value) { FAnchors = Value; }
+
+  const std::string& Caption() const { return FText; }
+  void SetCaption(const std::string& Value) { SetText(Value); }
+  const std::string& Text() const { return FText; }
+  void SetText(const std::string& Value);
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  TFont* Font() const { return FFont.get(); }
+  void SetFont(const TFont* Value);
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+  TControlState ControlState() const { return FControlState; }
+  void SetControlState(TControlState Value) { FControlState = Value; }
+
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
+  bool ShowHint() const { return FShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return FParentShowHint; }
+  void SetParentShowHint(bool Value);
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode Value) { FDragMode = Value; }
+  // Actions are not supported yet; the link is only kept.
+  TComponent* Action() const { return FAction; }
+  void SetAction(TComponent* Value) { FAction = Value; }
+
+  // Marks the control for painting by the loop; painting never happens in here.
+  virtual void Invalidate();
+  // Paints what is marked, now.
+  virtual void Update();
+  void Repaint();
+  void Refresh() { Repaint(); }
+  void BringToFront();
+
+  // Sends a message to the control at once and returns its result.
+  LRESULT Perform(std::uint32_t Msg, WPARAM WParam, LPARAM LParam);
+  // Maps message numbers to handlers; what it does not know goes to DefaultHandler.
+  virtual void Dispatch(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+
+  // Whether the control, or for a windowless one its parent, is on screen.
+  virtual bool Showing() const;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+  TNotifyEvent OnResize;
+
+ protected:
+  // Every message passes here before Dispatch: mouse capture and double-click handling.
+  virtual void WndProc(TMessage& Message);
+
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void Click();
+  virtual void DblClick();
+  virtual void Resize();
+
+  // Message handlers with a default behaviour.
+  virtual void CMEnabledChanged(TMessage& Message);
+  virtual void CMColorChanged(TMessage& Message);
+  virtual void CMFontChanged(TMessage& Message);
+  virtual void CMTextChanged(TMessage& Message);
+  virtual void CMVisibleChanged(TMessage& Message);
+  virtual void CMMouseEnter(TMessage& Message);
+  virtual void CMMouseLeave(TMessage& Message);
+
+  void Loaded() override;
+  // Asks the parent to lay its aligned children out again.
+  void RequestAlign();
+  // Marks the control's rectangle on its parent for painting (windowless controls).
+  void InvalidateControl();
+
+  // Bounds as the alignment sets them, without asking for another alignment.
+  void SetAlignedBounds(const TRect& r);
+
+  // Only TWinControl's InsertControl and RemoveControl set the parent link.
+  friend class TWinControl;
+  TWinControl* FParent = nullptr;
+  int FLeft = 0;
+  int FTop = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors{akLeft, akTop};
+  std::string FText;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
+  TControlState FControlState;
+  TCursor FCursor = crDefault;
+  std::string FHint;
+  bool FShowHint = false;
+  bool FParentShowHint = true;
+  TDragMode FDragMode = dmManual;
+  TComponent* FAction = nullptr;
+
+ private:
+  void FontChanged(TObject* Sender);
+  void MouseButtonDown(TMessage& Message, TMouseButton Button, TShiftState Extra);
+  void MouseButtonUp(TMessage& Message, TMouseButton Button);
+  bool FAligning = false;
+};
+
+// The shift state of a mouse message's key bits.
+TShiftState KeysToShiftState(WPARAM Keys);
+WPARAM ShiftStateToKeys(TShiftState Shift);

@@ -1,0 +1,106 @@
+#include "UiFixture.h"
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/RegionFunctions.h"
+
+namespace {
+using TWindow = TLogging<TWinControl>;
+
+// Reads the client area of a window through GetDC, as a capture does.
+std::unique_ptr<TBitmap> Capture(TWinControl* w) {
+  auto shot = std::make_unique<TBitmap>(w->ClientWidth(), w->ClientHeight());
+  HDC dc = GetDC(w->Handle());
+  EXPECT_NE(dc, nullptr);
+  BitBlt(shot->Canvas()->Handle(), 0, 0, shot->Width(), shot->Height(), dc, 0, 0, SRCCOPY);
+  ReleaseDC(w->Handle(), dc);
+  return shot;
+}
+
+class Composition : public UiTest {
+ protected:
+  // A white 200x200 top-level window with a red 100x100 child at (50, 50) cut to a disc,
+  // and a blue graphic child covering the disc's right half.
+  void SetUp() override {
+    FTop = std::make_unique<TWindow>(nullptr);
+    FTop->SetName("Top");
+    FTop->SetColor(clWhite);
+    FTop->SetBounds(100, 100, 200, 200);
+    FChild = Place(new TSolidControl(FTop.get(), clRed), FTop.get(), "Child", Bounds(50, 50, 100, 100));
+    FBlock = Place(new TSolidBlock(FTop.get(), clBlue), FChild, "Block", Bounds(50, 0, 50, 100));
+    ASSERT_TRUE(SetWindowRgn(FChild->Handle(), new TRegion(Disc(100)), true));
+    Application->ProcessMessages();
+  }
+
+  std::unique_ptr<TWindow> FTop;
+  TSolidControl* FChild = nullptr;
+  TSolidBlock* FBlock = nullptr;
+};
+}  // namespace
+
+TEST_F(Composition, RegionCutChildShowsInsideItsDiscAndTheParentElsewhere) {
+  auto shot = Capture(FTop.get());
+  struct {
+    int x, y;
+    TColor expected;
+    const char* where;
+  } cases[] = {
+      {75, 100, clRed, "child's own paint inside the disc"},
+      {125, 100, clBlue, "graphic child inside the disc"},
+      {52, 52, clWhite, "cut-away corner shows the parent"},
+      {147, 147, clWhite, "cut-away corner under the graphic child"},
+      {10, 10, clWhite, "parent outside the child"},
+      {100, 51, clBlue, "top of the disc"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shot->GetPixel(c.x, c.y), c.expected) << c.where;
+  // The desktop got the window's pixels.
+  const THeadlessWindow* native = Desktop().Window(Application->WindowManager().NativeId(FTop->Handle()));
+  ASSERT_NE(native, nullptr);
+  EXPECT_GT(native->PresentCount, 0);
+}
+
+TEST_F(Composition, InvalidatePaintsLaterAndUpdatePaintsNow) {
+  FChild->SetColor(clLime);  // changes nothing painted: the child paints red itself
+  FBlock->SetVisible(false);
+  // Hidden, but the pixels stay until painting happens.
+  EXPECT_EQ(Capture(FTop.get())->GetPixel(125, 100), clBlue);
+  FChild->Update();
+  EXPECT_EQ(Capture(FTop.get())->GetPixel(125, 100), clRed);
+  // Moving the child shows the parent where it was.
+  FChild->SetLeft(0);
+  Application->ProcessMessages();
+  auto shot = Capture(FTop.get());
+  EXPECT_EQ(shot->GetPixel(140, 100), clWhite);
+  EXPECT_EQ(shot->GetPixel(50, 100), clRed);
+}
+
+TEST_F(Composition, PaintMessageWithAContextPaintsIntoItAndNotTheWindow) {
+  TBitmap work(100, 100, pf24bit);
+  work.Canvas()->Brush()->SetColor(clFuchsia);
+  work.Canvas()->FillRect(Rect(0, 0, 100, 100));
+  FChild->Perform(WM_PAINT, reinterpret_cast<WPARAM>(work.Canvas()->Handle()), 0);
+  // Own face and graphic child both land in the bitmap, unclipped by the window region.
+  EXPECT_EQ(work.GetPixel(2, 2), clRed);
+  EXPECT_EQ(work.GetPixel(98, 98), clBlue);
+}
+
+TEST_F(Composition, WindowRegionIsOwnedAndCopiedOut) {
+  HRGN copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(FChild->Handle(), copy), COMPLEXREGION);
+  EXPECT_EQ(*copy, Disc(100));
+  DeleteObject(copy);
+  HRGN none = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(FTop->Handle(), none), RGN_ERROR);
+  EXPECT_TRUE(none->IsEmpty());
+  DeleteObject(none);
+  // Removing the region shows the whole child again.
+  SetWindowRgn(FChild->Handle(), nullptr, true);
+  Application->ProcessMessages();
+  EXPECT_EQ(Capture(FTop.get())->GetPixel(52, 52), clRed);
+}
+
+TEST_F(Composition, TopLevelRegionBecomesTheNativeShape) {
+  SetWindowRgn(FTop->Handle(), new TRegion(Disc(200)), true);
+  const THeadlessWindow* native = Desktop().Window(Application->WindowManager().NativeId(FTop->Handle()));
+  ASSERT_TRUE(native->Shape.has_value());
+  EXPECT_EQ(*native->Shape, Disc(200));
+}
