@@ -9,14 +9,14 @@
 
 namespace {
 
-enum class TRunOp { Or, And, Diff, Xor };
+using pipsnip::detail::TRegionOp;
 
-bool Keeps(TRunOp op, bool inA, bool inB) {
+bool Keeps(TRegionOp op, bool inA, bool inB) {
   switch (op) {
-    case TRunOp::Or: return inA || inB;
-    case TRunOp::And: return inA && inB;
-    case TRunOp::Diff: return inA && !inB;
-    case TRunOp::Xor: return inA != inB;
+    case TRegionOp::Or: return inA || inB;
+    case TRegionOp::And: return inA && inB;
+    case TRegionOp::Diff: return inA && !inB;
+    case TRegionOp::Xor: return inA != inB;
   }
   return false;
 }
@@ -95,7 +95,7 @@ class TBandWriter {
 };
 
 // Writes the runs of one band: the x-ranges where op holds for the runs a and b.
-void CombineRuns(const TRect* a, const TRect* aEnd, const TRect* b, const TRect* bEnd, TRunOp op,
+void CombineRuns(const TRect* a, const TRect* aEnd, const TRect* b, const TRect* bEnd, TRegionOp op,
                  TBandWriter& out) {
   int x = INT_MAX;
   if (a != aEnd) x = a->Left;
@@ -114,7 +114,7 @@ void CombineRuns(const TRect* a, const TRect* aEnd, const TRect* b, const TRect*
 }
 
 // The banded form of the pixels where op holds for the regions a and b.
-std::vector<TRect> CombineRects(std::span<const TRect> a, std::span<const TRect> b, TRunOp op) {
+std::vector<TRect> CombineRects(std::span<const TRect> a, std::span<const TRect> b, TRegionOp op) {
   const std::vector<TBand> bandsA = BandsOf(a);
   const std::vector<TBand> bandsB = BandsOf(b);
   std::vector<TRect> result;
@@ -185,53 +185,32 @@ void TRegion::SetRect(const TRect& rect) {
   }
 }
 
-void TRegion::Union(const TRegion& other) {
+void TRegion::Union(const TRegion& other) { Combine(other, TRegionOp::Or); }
+void TRegion::Intersect(const TRegion& other) { Combine(other, TRegionOp::And); }
+void TRegion::Subtract(const TRegion& other) { Combine(other, TRegionOp::Diff); }
+void TRegion::Xor(const TRegion& other) { Combine(other, TRegionOp::Xor); }
+
+void TRegion::Combine(const TRegion& other, TRegionOp op) {
   SelfCheck();
   other.SelfCheck();
-  if (other.IsEmpty() || this == &other) return;
+  // Cases that need no band walk.
+  if (this == &other) {
+    if (op == TRegionOp::Diff || op == TRegionOp::Xor) Clear();
+    return;
+  }
+  if (other.IsEmpty()) {
+    if (op == TRegionOp::And) Clear();
+    return;
+  }
   if (IsEmpty()) {
-    *this = other;
+    if (op == TRegionOp::Or || op == TRegionOp::Xor) *this = other;
     return;
   }
-  FRects = CombineRects(FRects, other.FRects, TRunOp::Or);
-  ComputeExtents();
-  SelfCheck();
-}
-
-void TRegion::Intersect(const TRegion& other) {
-  SelfCheck();
-  other.SelfCheck();
-  if (this == &other) return;
-  if (IsEmpty() || other.IsEmpty() || !Overlap(FExtents, other.FExtents)) {
-    Clear();
-    return;
+  if (!Overlap(FExtents, other.FExtents)) {
+    if (op == TRegionOp::And) Clear();
+    if (op == TRegionOp::And || op == TRegionOp::Diff) return;
   }
-  FRects = CombineRects(FRects, other.FRects, TRunOp::And);
-  ComputeExtents();
-  SelfCheck();
-}
-
-void TRegion::Subtract(const TRegion& other) {
-  SelfCheck();
-  other.SelfCheck();
-  if (this == &other) {
-    Clear();
-    return;
-  }
-  if (IsEmpty() || other.IsEmpty() || !Overlap(FExtents, other.FExtents)) return;
-  FRects = CombineRects(FRects, other.FRects, TRunOp::Diff);
-  ComputeExtents();
-  SelfCheck();
-}
-
-void TRegion::Xor(const TRegion& other) {
-  SelfCheck();
-  other.SelfCheck();
-  if (this == &other) {
-    Clear();
-    return;
-  }
-  FRects = CombineRects(FRects, other.FRects, TRunOp::Xor);
+  FRects = CombineRects(FRects, other.FRects, op);
   ComputeExtents();
   SelfCheck();
 }

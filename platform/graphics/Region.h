@@ -10,6 +10,10 @@
 
 #include "platform/base/Types.h"
 
+namespace pipsnip::detail {
+enum class TRegionOp { Or, And, Diff, Xor };
+}
+
 class TRegion {
  public:
   TRegion() = default;
@@ -40,6 +44,7 @@ class TRegion {
 
  private:
   friend class TRegionBuilder;
+  void Combine(const TRegion& other, pipsnip::detail::TRegionOp op);
   // Checks the band invariants and the extents; does nothing when NDEBUG is set.
   void SelfCheck() const;
   void ComputeExtents();
