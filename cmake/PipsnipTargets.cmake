@@ -58,3 +58,5 @@ function(pipsnip_unit_tests area)
     PROPERTIES ENVIRONMENT "PIPSNIP_BACKEND=headless" LABELS unit
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/PipsnipEmbed.cmake)

@@ -55,6 +55,9 @@ void RegisterTestComponents() {
       .Event<TTestMouseEvent>("OnMouseMove", [](const C& c) { return c.OnMouseMove; },
                               [](C& c, const TTestMouseEvent& e) { c.OnMouseMove = e; })
       .Component<C>("Buddy", [](const C& c) { return c.Buddy; }, [](C& c, C* v) { c.Buddy = v; });
+  r.Register<TTestImage, TComponent>("TTestImage")
+      .Object("Font", [](TTestImage& i) { return &i.Font; })
+      .Object("Picture", [](TTestImage& i) { return &i.Picture; });
   r.Register<TFailingControl, TTestControl>("TFailingControl");
   r.Register<TAbstractThing, TComponent>("TAbstractThing");
   r.Register<TTestForm, TTestControl>("TTestForm")

@@ -6,6 +6,8 @@
 
 #include "platform/base/Event.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Picture.h"
 #include "platform/streaming/ClassRegistry.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Set.h"
@@ -94,6 +96,14 @@ class TTestForm : public TTestControl {
   void PanelMouseMove(TObject*, int x, int y) {
     Calls.push_back("PanelMouseMove " + std::to_string(x) + "," + std::to_string(y));
   }
+};
+
+// A component with the toolkit's own font and picture.
+class TTestImage : public TComponent {
+ public:
+  using TComponent::TComponent;
+  TFont Font;
+  TPicture Picture;
 };
 
 // Registers the test classes (once; later calls add nothing).
