@@ -92,19 +92,18 @@ void TBitmap::SetSize(int width, int height) {
   FWidth = width;
   FHeight = height;
   FStride = stride;
-  std::uint32_t white = ColorToIndex(clWhite);
+  if (height > 0) {
+    // One white row, copied to every row, then the old pixels over it.
+    std::uint32_t white = ColorToIndex(clWhite);
+    for (int x = 0; x < width; ++x) SetIndex(x, 0, white);
+    for (int y = 1; y < height; ++y) std::memcpy(ScanLine(y), ScanLine(0), stride);
+  }
   int keepW = std::min(width, old.FWidth), keepH = std::min(height, old.FHeight);
-  for (int y = 0; y < height; ++y) {
-    int x = 0;
-    if (y < keepH) {
-      if (bits >= 8) {
-        std::memcpy(ScanLine(y), old.ScanLine(y), static_cast<std::size_t>(keepW) * bits / 8);
-        x = keepW;
-      } else {
-        for (; x < keepW; ++x) SetIndex(x, y, old.GetIndex(x, y));
-      }
-    }
-    for (; x < width; ++x) SetIndex(x, y, white);
+  int wholeBytes = static_cast<int>(static_cast<std::size_t>(keepW) * bits / 8);
+  int firstPartial = wholeBytes * 8 / bits;
+  for (int y = 0; y < keepH; ++y) {
+    std::memcpy(ScanLine(y), old.ScanLine(y), static_cast<std::size_t>(wholeBytes));
+    for (int x = firstPartial; x < keepW; ++x) SetIndex(x, y, old.GetIndex(x, y));
   }
   Changed();
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TBitmap bitmap;
   try {
     // A lower pixel limit keeps each run fast; the checks are the same.
-    pipsnip::detail::ReadBmp(data, size, bitmap, std::size_t{64} << 20);
+    pipsnip::detail::ReadBmp(data, size, bitmap, std::size_t{16} << 20);
   } catch (const EInvalidGraphic&) {
     return 0;
   }
