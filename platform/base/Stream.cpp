@@ -15,6 +15,19 @@ namespace {
 constexpr const char* kReadError = "ストリーム読み込みエラー";
 constexpr const char* kWriteError = "ストリーム書き込みエラー";
 constexpr const char* kSeekError = "ストリームの位置が不正です";
+
+// Repeats a read or write until count bytes have moved, the file ends or it fails.
+template <class Op>
+std::size_t Transfer(std::size_t count, Op op) {
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t n = op(done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
 }  // namespace
 
 void TStream::ReadBuffer(void* buffer, std::size_t count) {
@@ -132,26 +145,12 @@ TFileStream::~TFileStream() {
 
 std::size_t TFileStream::Read(void* buffer, std::size_t count) {
   auto* out = static_cast<std::uint8_t*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::read(FHandle, out + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return Transfer(count, [&](std::size_t done) { return ::read(FHandle, out + done, count - done); });
 }
 
 std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
   const auto* in = static_cast<const std::uint8_t*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    ssize_t n = ::write(FHandle, in + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return Transfer(count, [&](std::size_t done) { return ::write(FHandle, in + done, count - done); });
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
