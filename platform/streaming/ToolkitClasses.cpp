@@ -6,6 +6,13 @@
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Picture.h"
 #include "platform/streaming/ClassRegistry.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/CustomControl.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/GraphicControl.h"
+#include "platform/ui/InputEvents.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/WinControl.h"
 
 namespace pipsnip::detail {
 namespace {
@@ -33,6 +40,13 @@ const TIdentMap kCharsetIdents{{
     {"EASTEUROPE_CHARSET", 238},
     {"OEM_CHARSET", OEM_CHARSET},
 }};
+
+const TEnumInfo kAlignInfo{"TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
+const TEnumInfo kAnchorInfo{"TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}};
+const TEnumInfo kDragModeInfo{"TDragMode", {"dmManual", "dmAutomatic"}};
+const TEnumInfo kFormBorderStyleInfo{
+    "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+const TEnumInfo kFormStyleInfo{"TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}};
 
 std::uint64_t StyleBits(TFontStyles styles) {
   std::uint64_t bits = 0;
@@ -88,6 +102,117 @@ void RegisterGraphics(TClassRegistry& registry) {
               });
 }
 
+template <class T, class V>
+auto Event(V T::*field) {
+  return std::pair([field](const T& o) -> const V& { return o.*field; }, [field](T& o, const V& e) { o.*field = e; });
+}
+
+void RegisterControls(TClassRegistry& registry) {
+  using C = TControl;
+  auto click = Event(&C::OnClick);
+  auto dblClick = Event(&C::OnDblClick);
+  auto mouseDown = Event(&C::OnMouseDown);
+  auto mouseMove = Event(&C::OnMouseMove);
+  auto mouseUp = Event(&C::OnMouseUp);
+  auto resize = Event(&C::OnResize);
+  // Where a control stands in the text is its parent; only windowed controls hold others.
+  registry.Register<C, TComponent>("TControl")
+      .Parent([](C& c) -> TComponent* { return c.Parent(); },
+              [](C& c, TComponent& parent) {
+                auto* window = dynamic_cast<TWinControl*>(&parent);
+                if (window == nullptr) throw EInvalidOperation(parent.Name() + " cannot hold controls");
+                c.SetParent(window);
+              })
+      .Integer("Left", [](const C& c) { return c.Left(); }, [](C& c, int v) { c.SetLeft(v); }, AlwaysStored)
+      .Integer("Top", [](const C& c) { return c.Top(); }, [](C& c, int v) { c.SetTop(v); }, AlwaysStored)
+      .Integer("Width", [](const C& c) { return c.Width(); }, [](C& c, int v) { c.SetWidth(v); }, AlwaysStored)
+      .Integer("Height", [](const C& c) { return c.Height(); }, [](C& c, int v) { c.SetHeight(v); }, AlwaysStored)
+      .Enumeration("Align", kAlignInfo, [](const C& c) { return c.Align(); }, [](C& c, TAlign v) { c.SetAlign(v); },
+                   alNone)
+      .Set("Anchors", kAnchorInfo, [](const C& c) { return c.Anchors(); }, [](C& c, TAnchors v) { c.SetAnchors(v); },
+           TAnchors{akLeft, akTop})
+      .String("Caption", [](const C& c) { return c.Caption(); },
+              [](C& c, const std::string& v) { c.SetCaption(v); }, "")
+      .Color("Color", [](const C& c) { return c.Color(); }, [](C& c, TColor v) { c.SetColor(v); }, clWindow)
+      .StoredWhen([](const C& c) { return !c.ParentColor(); })
+      .Integer("Cursor", [](const C& c) { return c.Cursor(); }, [](C& c, int v) { c.SetCursor(v); }, crDefault)
+      .Enumeration("DragMode", kDragModeInfo, [](const C& c) { return c.DragMode(); },
+                   [](C& c, TDragMode v) { c.SetDragMode(v); }, dmManual)
+      .Boolean("Enabled", [](const C& c) { return c.Enabled(); }, [](C& c, bool v) { c.SetEnabled(v); }, true)
+      .Object("Font", [](C& c) { return c.Font(); })
+      .StoredWhen([](const C& c) { return !c.ParentFont(); })
+      .String("Hint", [](const C& c) { return c.Hint(); }, [](C& c, const std::string& v) { c.SetHint(v); }, "")
+      // After Color and Font, which clear them, so that a stored True wins.
+      .Boolean("ParentColor", [](const C& c) { return c.ParentColor(); }, [](C& c, bool v) { c.SetParentColor(v); },
+               true)
+      .Boolean("ParentFont", [](const C& c) { return c.ParentFont(); }, [](C& c, bool v) { c.SetParentFont(v); }, true)
+      .Boolean("ParentShowHint", [](const C& c) { return c.ParentShowHint(); },
+               [](C& c, bool v) { c.SetParentShowHint(v); }, true)
+      .Boolean("ShowHint", [](const C& c) { return c.ShowHint(); }, [](C& c, bool v) { c.SetShowHint(v); }, false)
+      .Boolean("Visible", [](const C& c) { return c.Visible(); }, [](C& c, bool v) { c.SetVisible(v); }, true)
+      .Event<TNotifyEvent>("OnClick", click.first, click.second)
+      .Event<TNotifyEvent>("OnDblClick", dblClick.first, dblClick.second)
+      .Event<TMouseEvent>("OnMouseDown", mouseDown.first, mouseDown.second)
+      .Event<TMouseMoveEvent>("OnMouseMove", mouseMove.first, mouseMove.second)
+      .Event<TMouseEvent>("OnMouseUp", mouseUp.first, mouseUp.second)
+      .Event<TNotifyEvent>("OnResize", resize.first, resize.second);
+  registry.Register<TWinControl, TControl>("TWinControl")
+      .Integer("TabOrder", [](const TWinControl& c) { return c.TabOrder(); },
+               [](TWinControl& c, int v) { c.SetTabOrder(v); }, -1);
+  registry.Register<TGraphicControl, TControl>("TGraphicControl");
+  registry.Register<TCustomControl, TWinControl>("TCustomControl");
+
+  registry.Register<TControlScrollBar>("TControlScrollBar")
+      .Boolean("Visible", [](const TControlScrollBar& s) { return s.Visible(); },
+               [](TControlScrollBar& s, bool v) { s.SetVisible(v); }, true);
+  using F = TCustomForm;
+  auto create = Event(&F::OnCreate);
+  auto paint = Event(&F::OnPaint);
+  auto close = Event(&F::OnClose);
+  auto closeQuery = Event(&F::OnCloseQuery);
+  auto never = [](const F&) { return false; };
+  registry.Register<F, TCustomControl>("TCustomForm")
+      // A form is sized by its client area; the frame follows from the border style.
+      .Integer("Width", [](const F& f) { return f.Width(); }, [](F& f, int v) { f.SetWidth(v); }, AlwaysStored)
+      .StoredWhen(never)
+      .Integer("Height", [](const F& f) { return f.Height(); }, [](F& f, int v) { f.SetHeight(v); }, AlwaysStored)
+      .StoredWhen(never)
+      .Color("Color", [](const F& f) { return f.Color(); }, [](F& f, TColor v) { f.SetColor(v); }, clBtnFace)
+      .Boolean("ParentColor", [](const F& f) { return f.ParentColor(); }, [](F& f, bool v) { f.SetParentColor(v); },
+               false)
+      .Boolean("ParentFont", [](const F& f) { return f.ParentFont(); }, [](F& f, bool v) { f.SetParentFont(v); }, false)
+      .Boolean("Visible", [](const F& f) { return f.Visible(); }, [](F& f, bool v) { f.SetVisible(v); }, false)
+      .Enumeration("BorderStyle", kFormBorderStyleInfo, [](const F& f) { return f.BorderStyle(); },
+                   [](F& f, TFormBorderStyle v) { f.SetBorderStyle(v); }, bsSizeable)
+      .Integer("ClientWidth", [](const F& f) { return f.ClientWidth(); }, [](F& f, int v) { f.SetClientWidth(v); },
+               AlwaysStored)
+      .Integer("ClientHeight", [](const F& f) { return f.ClientHeight(); },
+               [](F& f, int v) { f.SetClientHeight(v); }, AlwaysStored)
+      .Enumeration("FormStyle", kFormStyleInfo, [](const F& f) { return f.FormStyle(); },
+                   [](F& f, TFormStyle v) { f.SetFormStyle(v); }, fsNormal)
+      .Object("HorzScrollBar", [](F& f) { return f.HorzScrollBar(); })
+      .Object("VertScrollBar", [](F& f) { return f.VertScrollBar(); })
+      .Boolean("OldCreateOrder", [](const F& f) { return f.OldCreateOrder(); },
+               [](F& f, bool v) { f.SetOldCreateOrder(v); }, AlwaysStored)
+      .Event<TNotifyEvent>("OnCreate", create.first, create.second)
+      .Event<TNotifyEvent>("OnPaint", paint.first, paint.second)
+      .Event<TCloseEvent>("OnClose", close.first, close.second)
+      .Event<TCloseQueryEvent>("OnCloseQuery", closeQuery.first, closeQuery.second)
+      .Integer("PixelsPerInch", [](const F& f) { return f.PixelsPerInch(); },
+               [](F& f, int v) { f.SetPixelsPerInch(v); }, AlwaysStored)
+      .Integer("TextHeight", [](const F& f) { return f.TextHeight(); }, [](F& f, int v) { f.SetTextHeight(v); },
+               AlwaysStored);
+  registry.Register<TForm, TCustomForm>("TForm");
+
+  registry.Register<TTimer, TComponent>("TTimer")
+      .Boolean("Enabled", [](const TTimer& t) { return t.Enabled(); }, [](TTimer& t, bool v) { t.SetEnabled(v); }, true)
+      .Integer("Interval", [](const TTimer& t) { return static_cast<std::int64_t>(t.Interval()); },
+               [](TTimer& t, std::int64_t v) { t.SetInterval(static_cast<unsigned>(v)); }, 1000)
+      .Range(0, INT32_MAX)
+      .Event<TNotifyEvent>("OnTimer", [](const TTimer& t) -> const TNotifyEvent& { return t.OnTimer(); },
+                           [](TTimer& t, const TNotifyEvent& e) { t.SetOnTimer(e); });
+}
+
 }  // namespace
 
 void RegisterToolkitClasses(TClassRegistry& registry) {
@@ -95,6 +220,7 @@ void RegisterToolkitClasses(TClassRegistry& registry) {
       .Integer("Tag", [](const TComponent& c) { return c.Tag(); }, [](TComponent& c, std::intptr_t v) { c.SetTag(v); }, 0)
       .Range(INT32_MIN, INT32_MAX);
   RegisterGraphics(registry);
+  RegisterControls(registry);
 }
 
 }  // namespace pipsnip::detail
