@@ -145,8 +145,9 @@ void TWinControl::UpdateShowing() {
   if (show) {
     HandleNeeded();
     if (!FShowing) {
-      for (TWinControl* child : std::vector<TWinControl*>(FWinControls)) child->UpdateShowing();
+      // Children look at our flag, so it is set before they are updated.
       FShowing = true;
+      for (TWinControl* child : std::vector<TWinControl*>(FWinControls)) child->UpdateShowing();
       Perform(CM_SHOWINGCHANGED, 0, 0);
     }
   } else if (FShowing) {
