@@ -1,0 +1,184 @@
+#pragma once
+// TClearControl: a windowed control whose window is cut to what it shows. Its face images are
+// drawn from Picture and Caption (optionally with a bevel) on TransparentColor; its window
+// region is the union of the face's painted pixels and what its children paint, less every
+// pixel of TransparentColor. Base of TClearPanel and TClearButton.
+//
+// Three pieces of work follow property changes: the face build (MakeBtnImageAndRgn, which
+// ends by rebuilding the region at once), the region rebuild (UpdateRgn / WinRgnSet, at once
+// or deferred through CM_UPDATERGN) and the auto size (AutoSizeArrange).
+#include <cstdint>
+#include <memory>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/Region.h"
+#include "platform/ui/CustomControl.h"
+#include "platform/ui/Form.h"
+
+enum TTransBtnStyle { sbsPushBtn, sbsFloatBtn, sbsImage };
+enum TTransImgOption { sioDisableImage, sioHotTrackImage, sioTransAtDesigning, sioBorderAndShadow };
+using TTransImgOptions = TSet<TTransImgOption>;
+// Only bsNone and bsSingle; the value doubles as the border width in pixels.
+using TBorderStyle = TFormBorderStyle;
+
+// Asks a TClearControl to rebuild its region; posted with both parameters 0.
+inline constexpr std::uint32_t CM_UPDATERGN = 48043;
+
+class TClearControl : public TCustomControl {
+ public:
+  explicit TClearControl(TComponent* AOwner);
+  ~TClearControl() override;
+
+  // Hold back face builds; the last EndUpdate builds once (also without a BeginUpdate).
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return FUpdateCount; }
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void Loaded() override;
+  void ReadState(TReader& Reader) override;
+
+  // The face build: faces and base regions from Picture and Caption, then the region.
+  void MakeBtnImageAndRgn();
+  // Asks for a region rebuild: at once inside a face build or CM_UPDATERGN, else posted.
+  void UpdateRgn();
+  // Takes the size that Picture and Caption need, when AutoSize is on.
+  void AutoSizeArrange();
+
+  TColor TransparentColor() const { return FTransparentColor; }
+  void SetTransColor(TColor Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  int CaptionLeft() const { return FCaptionLeft; }
+  void SetCaptionLeft(int Value);
+  int CaptionTop() const { return FCaptionTop; }
+  void SetCaptionTop(int Value);
+  bool AutoSize() const { return FAutoSize; }
+  virtual void SetAutoSize(bool Value);
+  TTransBtnStyle Style() const { return FStyle; }
+  void SetStyle(TTransBtnStyle Value);
+  bool HotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool Value);
+  TColor LightColor() const { return FLightColor; }
+  void SetLightColor(TColor Value);
+  TColor ShadowColor() const { return FShadowColor; }
+  void SetShadowColor(TColor Value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool Value);
+  TTransImgOptions Options() const { return FOptions; }
+  void SetOptions(TTransImgOptions Value);
+  TPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(const TPicture* Value);
+  bool ParentDrag() const { return FParentDrag; }
+  void SetParentDrag(bool Value) { FParentDrag = Value; }
+  bool FormTrans() const { return FFormTrans; }
+  void SetFormTrans(bool Value);
+  bool ChildGraphicsTrans() const { return FChildGraphicsTrans; }
+  void SetChildGraphicsTrans(bool Value);
+  std::uint8_t HotLightDepth() const { return FHotLightDepth; }
+  void SetHotLightDepth(std::uint8_t Value);
+  // The largest size SetBounds accepts; 0 or less in a direction: no limit.
+  TPoint MaxSize() const { return FMaxSize; }
+
+  // The faces and base regions of the last face build (hot and disabled may be null).
+  const TBitmap* NormalImage() const { return FNormalImage.get(); }
+  const TBitmap* HotImage() const { return FHotImage.get(); }
+  const TBitmap* PressedImage() const { return FPressedImage.get(); }
+  const TBitmap* DisabledImage() const { return FDisabledImage.get(); }
+  const TRegion* NormalRgn() const { return FNormalRgn.get(); }
+  const TRegion* PressedRgn() const { return FPressedRgn.get(); }
+
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+ protected:
+  // Applies a computed auto size; a panel first grows it to cover its children.
+  virtual void DoAutoSizeArrange(int AWidth, int AHeight);
+  void PictureChanged(TObject* Sender);
+
+  void Resize() override;
+  void Paint() override;
+  void PaintWindow(HDC DC) override;
+  // Paints the graphic children over the face now.
+  void PaintGraphicControls();
+  // Whether the pointer is over this control; unless AskOnly, draws the resting, hot or
+  // disabled face for it.
+  bool MouseUpViewUpdate(bool AskOnly);
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Click() override;
+
+  void Dispatch(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMColorChanged(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+  void CMMouseEnter(TMessage& Message) override;
+  void CMMouseLeave(TMessage& Message) override;
+  void CMShowingChanged(TMessage& Message) override;
+  void CMEnabledChanged(TMessage& Message) override;
+  void CMControlChange(TMessage& Message);
+  void CMUpdateRgn(TMessage& Message);
+
+  // Computes the window region (from the pressed base region when Pressed) and applies it.
+  void WinRgnSet(bool Pressed);
+
+  TColor FTransparentColor = clFuchsia;
+  std::unique_ptr<TBitmap> FNormalImage;
+  std::unique_ptr<TBitmap> FHotImage;
+  std::unique_ptr<TBitmap> FPressedImage;
+  std::unique_ptr<TBitmap> FDisabledImage;
+  std::unique_ptr<TRegion> FNormalRgn;
+  std::unique_ptr<TRegion> FPressedRgn;
+  TBorderStyle FBorderStyle = bsSingle;
+  int FCaptionLeft = -1;
+  int FCaptionTop = -1;
+  bool FAutoSize = true;
+  int FUpdateCount = 0;
+  TTransBtnStyle FStyle = sbsPushBtn;
+  bool FMouseDown = false;
+  bool FMouseOnFace = false;
+  TPoint FLastMousePos;
+  bool FCaptionCleared = false;
+  bool FHotTrack = true;
+  TColor FLightColor = clBtnHighlight;
+  TColor FShadowColor = clBtnShadow;
+  bool FStretch = false;
+  TTransImgOptions FOptions;
+  TControl* FRemovingControl = nullptr;
+  std::unique_ptr<TPicture> FPicture;
+  bool FParentDrag = false;
+  bool FFormTrans = false;
+  bool FDraggingParent = false;
+  TPoint FDragOrigin;
+  bool FChildGraphicsTrans = false;
+  TPoint FMaxSize{320, 320};
+  bool FPaintingRgn = false;
+  bool FRgnUpdateNow = false;
+  std::uint8_t FHotLightDepth = 128;
+
+ private:
+  // The face build's steps (ClearFace.cpp).
+  std::unique_ptr<TBitmap> MakeBaseImage();
+  std::unique_ptr<TBitmap> MakeOutlineImage(const TBitmap& Base, TColor C);
+  std::unique_ptr<TBitmap> RecolorImage(TBitmap& Source, TColor Key, TColor Fill);
+  std::unique_ptr<TBitmap> ComposeFaceImage(bool Pressed, TBitmap& Base, TBitmap* Outline,
+                                            TBitmap* Shadow, TBitmap* FaceColor);
+  // The region rebuild's scan of one graphic child (ClearRegion.cpp).
+  void AddGraphicChildRgn(TControl* Child, const TBitmap& Work, TRegion& R);
+
+  int BorderWidth() const { return FBorderStyle == bsSingle ? 1 : 0; }
+  bool Designing() const { return ComponentState().Contains(csDesigning); }
+  bool Loading() const { return ComponentState().Contains(csLoading); }
+  // The face and base region shown while pressed: without a bevel no pressed face is built,
+  // so the resting ones stand in.
+  const TBitmap* PressedFace() const;
+  const TRegion* PressedBase() const;
+  // The form that FormTrans shapes: the last of the Parent chain; null without a parent.
+  TWinControl* TopLevelParent() const;
+  // Draws a face on the canvas at (0, 0).
+  void DrawFace(const TBitmap* Face);
+  // A property writer's tail: face build, then Invalidate.
+  void Rebuild();
+};

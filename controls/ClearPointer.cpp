@@ -1,0 +1,164 @@
+// TClearControl's painting and pointer handling: which face shows (resting, hot, pressed,
+// disabled), the click, and dragging the parent by the control.
+#include "controls/ClearControl.h"
+#include "platform/ui/GraphicControl.h"
+#include "platform/ui/Mouse.h"
+
+namespace {
+TPoint CursorPos() {
+  TPoint p;
+  GetCursorPos(&p);
+  return p;
+}
+}  // namespace
+
+const TBitmap* TClearControl::PressedFace() const {
+  return FOptions.Contains(sioBorderAndShadow) ? FPressedImage.get() : FNormalImage.get();
+}
+
+void TClearControl::DrawFace(const TBitmap* Face) {
+  if (Face != nullptr && !Face->Empty()) Canvas()->Draw(0, 0, const_cast<TBitmap*>(Face));
+}
+
+void TClearControl::Paint() {
+  if (!Enabled() && FOptions.Contains(sioDisableImage))
+    DrawFace(FDisabledImage.get());
+  else if (Designing())
+    DrawFace(FNormalImage.get());
+  else if (FMouseDown && FMouseOnFace)
+    DrawFace(PressedFace());
+  else
+    MouseUpViewUpdate(false);
+  PaintGraphicControls();
+}
+
+void TClearControl::PaintWindow(HDC DC) {
+  // A region rebuild paints only the children into its work bitmap.
+  if (FPaintingRgn) return;
+  TCustomControl::PaintWindow(DC);
+}
+
+void TClearControl::PaintGraphicControls() {
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (dynamic_cast<TGraphicControl*>(Controls(i)) != nullptr) {
+      PaintControls(Canvas()->Handle(), Controls(i));
+      break;
+    }
+  }
+  Update();
+}
+
+bool TClearControl::MouseUpViewUpdate(bool AskOnly) {
+  if (Parent() == nullptr) return false;
+  const bool over = FindDragTarget(CursorPos(), true) == this;
+  if (AskOnly) return over;
+  if (!Enabled() && FOptions.Contains(sioDisableImage))
+    DrawFace(FDisabledImage.get());
+  else if (over && FOptions.Contains(sioHotTrackImage) && FHotTrack && GetCapture() == 0)
+    DrawFace(FHotImage.get());
+  else
+    DrawFace(FNormalImage.get());
+  PaintGraphicControls();
+  return over;
+}
+
+void TClearControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Designing()) return;
+  if (FParentDrag && Parent() != nullptr && Parent()->HandleAllocated()) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button == mbLeft) {
+      FDraggingParent = true;
+      FDragOrigin = {X, Y};
+    }
+    return;
+  }
+  if (Button == mbLeft && FStyle != sbsImage) {
+    FMouseDown = true;
+    FMouseOnFace = true;
+    FLastMousePos = {X, Y};
+    UpdateRgn();
+    Invalidate();
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TClearControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (Designing()) return;
+  if (FDraggingParent) {
+    if (X == FDragOrigin.X && Y == FDragOrigin.Y) return;
+    TCustomControl::MouseMove(Shift, X, Y);
+    // Keep the grabbed point under the pointer.
+    const TPoint pointer = CursorPos();
+    const TPoint c{pointer.X - FDragOrigin.X, pointer.Y - FDragOrigin.Y};
+    const TPoint o = ClientToScreen({0, 0});
+    TWinControl* parent = Parent();
+    parent->SetBounds(parent->Left() - (o.X - c.X), parent->Top() - (o.Y - c.Y), parent->Width(), parent->Height());
+    Paint();
+    return;
+  }
+  if (FMouseDown && (X != FLastMousePos.X || Y != FLastMousePos.Y)) {
+    FLastMousePos = {X, Y};
+    const TBitmap* shown = FMouseOnFace ? PressedFace() : FNormalImage.get();
+    const bool onFace = X >= 0 && X < Width() && Y >= 0 && Y < Height() && shown != nullptr && X < shown->Width() &&
+                        Y < shown->Height() && shown->GetPixel(X, Y) != shown->TransparentColor();
+    if (onFace != FMouseOnFace) {
+      FMouseOnFace = onFace;
+      UpdateRgn();
+      if (Parent() != nullptr) Parent()->Update();
+      if (!Enabled() && FOptions.Contains(sioDisableImage))
+        DrawFace(FDisabledImage.get());
+      else
+        DrawFace(onFace ? PressedFace() : FNormalImage.get());
+      PaintGraphicControls();
+    }
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TClearControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FDraggingParent) {
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    FDraggingParent = false;
+    Paint();
+    return;
+  }
+  FMouseDown = false;
+  if (FStyle != sbsImage) {
+    UpdateRgn();
+    if (Parent() != nullptr) Parent()->Update();
+    if (TControl* under = FindDragTarget(CursorPos(), false); under != nullptr && under != this) under->Invalidate();
+  }
+  // With a bevel, a release away from the control is no release on it.
+  if (!FOptions.Contains(sioBorderAndShadow) || MouseUpViewUpdate(true)) TCustomControl::MouseUp(Button, Shift, X, Y);
+  Paint();
+}
+
+void TClearControl::Click() {
+  FMouseDown = false;
+  if (FStyle != sbsImage) {
+    UpdateRgn();
+    if (Parent() != nullptr) Parent()->Update();
+  }
+  if (MouseUpViewUpdate(true)) TCustomControl::Click();
+  Paint();
+}
+
+void TClearControl::CMMouseEnter(TMessage& Message) {
+  if (!Designing() && !FMouseDown && FOptions.Contains(sioHotTrackImage) && FHotTrack && GetCapture() == 0 &&
+      (Enabled() || !FOptions.Contains(sioDisableImage)) && FindDragTarget(CursorPos(), true) == this) {
+    DrawFace(FHotImage.get());
+    PaintGraphicControls();
+  }
+  TCustomControl::CMMouseEnter(Message);
+  OnMouseEnter(this);
+}
+
+void TClearControl::CMMouseLeave(TMessage& Message) {
+  if (!Designing() && !FMouseDown && FOptions.Contains(sioHotTrackImage) && FHotTrack &&
+      (Enabled() || !FOptions.Contains(sioDisableImage))) {
+    DrawFace(FNormalImage.get());
+    PaintGraphicControls();
+  }
+  TCustomControl::CMMouseLeave(Message);
+  OnMouseLeave(this);
+}

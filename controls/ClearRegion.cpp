@@ -1,0 +1,148 @@
+// TClearControl's window region: asking for a rebuild, coalescing the deferred requests, and
+// the rebuild itself from the face's base region and what the children paint.
+#include "controls/ClearControl.h"
+#include "controls/PaintedRegion.h"
+#include "controls/ScopedFlag.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/RegionFunctions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/GraphicControl.h"
+#include "platform/ui/MessageQueue.h"
+
+using pipsnip::detail::TScopedFlag;
+
+namespace {
+// Stands in for an empty result: a window without any region would show everything.
+const TRect EmptyReplacement = Rect(-3000, -3000, -2999, -2999);
+}  // namespace
+
+void TClearControl::UpdateRgn() {
+  if (!HandleAllocated()) return;
+  if (!FRgnUpdateNow) {
+    PostMessage(WindowHandle(), CM_UPDATERGN, 0, 0);
+    return;
+  }
+  if (auto* parent = dynamic_cast<TClearControl*>(Parent()); parent != nullptr && parent->FUpdateCount > 0) return;
+  WinRgnSet(FMouseDown && FMouseOnFace);
+}
+
+void TClearControl::CMUpdateRgn(TMessage&) {
+  // A later request is still queued: let it do the work, so a burst gives one rebuild.
+  TMsg waiting;
+  if (PeekMessage(waiting, WindowHandle(), CM_UPDATERGN, CM_UPDATERGN, PM_NOREMOVE)) return;
+  TScopedFlag now(FRgnUpdateNow);
+  UpdateRgn();
+}
+
+const TRegion* TClearControl::PressedBase() const {
+  return FOptions.Contains(sioBorderAndShadow) ? FPressedRgn.get() : FNormalRgn.get();
+}
+
+TWinControl* TClearControl::TopLevelParent() const {
+  TWinControl* top = Parent();
+  while (top != nullptr && top->Parent() != nullptr) top = top->Parent();
+  return top;
+}
+
+void TClearControl::WinRgnSet(bool Pressed) {
+  if (Designing() && !FOptions.Contains(sioTransAtDesigning)) {
+    Invalidate();
+    return;
+  }
+  if (Loading() || !Visible()) return;
+  if (FUpdateCount > 0) {
+    MessageBeep(0);
+    return;
+  }
+  // Our own painting holds the canvas: skip, the old region stays.
+  if (!Canvas()->TryLock()) return;
+  struct TUnlock {
+    TCanvas* Canvas;
+    ~TUnlock() { Canvas->Unlock(); }
+  } unlock{Canvas()};
+
+  TBitmap work(Width(), Height(), pf24bit);
+  work.Canvas()->Brush()->SetColor(FTransparentColor);
+  work.Canvas()->FillRect(ClientRect());
+  {
+    // The face stays out: PaintWindow paints nothing while this is set.
+    TScopedFlag painting(FPaintingRgn);
+    Perform(WM_PAINT, reinterpret_cast<WPARAM>(work.Canvas()->Handle()), 0);
+  }
+
+  const TRegion* base = Pressed ? PressedBase() : FNormalRgn.get();
+  TRegion r = base != nullptr ? *base : TRegion();
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (child == FRemovingControl || !child->Visible()) continue;
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) {
+      TRegion own;
+      GetWindowRgn(windowed->Handle(), &own);
+      if (own.Box().IsEmpty()) {
+        own.SetRect(child->BoundsRect());
+      } else {
+        own.Offset(child->Left(), child->Top());
+      }
+      r.Union(own);
+    } else if (FChildGraphicsTrans && dynamic_cast<TGraphicControl*>(child) != nullptr) {
+      AddGraphicChildRgn(child, work, r);
+    } else {
+      r.Union(child->BoundsRect());
+    }
+  }
+  if (r.Box().IsEmpty()) r.SetRect(EmptyReplacement);
+
+  if (TWinControl* top = TopLevelParent(); FFormTrans && top != nullptr) {
+    // The form's region is in its window's coordinates, frame and caption bar included:
+    // move ours by where our client origin lies in that window.
+    const TPoint s = ClientToScreen({0, 0});
+    TRegion f = r;
+    f.Offset(s.X - top->Left(), s.Y - top->Top());
+    SetWindowRgn(Handle(), new TRegion(std::move(r)), true);
+    SetWindowRgn(top->Handle(), new TRegion(std::move(f)), true);
+    return;
+  }
+  SetWindowRgn(Handle(), new TRegion(std::move(r)), true);
+  if (auto* parent = dynamic_cast<TClearControl*>(Parent()); parent != nullptr && parent->HandleAllocated())
+    PostMessage(parent->WindowHandle(), CM_UPDATERGN, 0, 0);
+}
+
+void TClearControl::AddGraphicChildRgn(TControl* Child, const TBitmap& Work, TRegion& R) {
+  // What any graphic child painted there counts, not only this one's pixels.
+  R.Union(pipsnip::detail::PaintedRegion(Work, Child->BoundsRect(), FTransparentColor));
+}
+
+void TClearControl::CMControlChange(TMessage& Message) {
+  TControl* child = ControlChangeControl(Message);
+  if (ControlChangeInserting(Message)) {
+    UpdateRgn();
+  } else {
+    // Only a rebuild that runs at once sees the child still listed.
+    FRemovingControl = child;
+    try {
+      UpdateRgn();
+    } catch (...) {
+      FRemovingControl = nullptr;
+      throw;
+    }
+    FRemovingControl = nullptr;
+  }
+  Invalidate();
+}
+
+void TClearControl::SetFormTrans(bool Value) {
+  if (Value == FFormTrans) return;
+  FFormTrans = Value;
+  if (Value) {
+    UpdateRgn();
+  } else if (TWinControl* top = TopLevelParent(); top != nullptr && top->HandleAllocated()) {
+    SetWindowRgn(top->WindowHandle(), nullptr, true);
+  }
+}
+
+void TClearControl::SetChildGraphicsTrans(bool Value) {
+  if (Value == FChildGraphicsTrans) return;
+  FChildGraphicsTrans = Value;
+  UpdateRgn();
+  Invalidate();
+}
