@@ -16,6 +16,14 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(negative ? -q : q);
 }
 
+// Stores a new value; false when it equals the old one, so that nothing is notified.
+template <class T>
+bool Store(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 }  // namespace
 
 TFont::TFont() : FHeight(-MulDiv(8, PixelsPerInch, 72)) {}
@@ -23,15 +31,11 @@ TFont::TFont() : FHeight(-MulDiv(8, PixelsPerInch, 72)) {}
 TFont::~TFont() = default;
 
 void TFont::SetName(const std::string& value) {
-  if (FName == value) return;
-  FName = value;
-  Changed();
+  if (Store(FName, value)) Changed();
 }
 
 void TFont::SetHeight(int value) {
-  if (FHeight == value) return;
-  FHeight = value;
-  Changed();
+  if (Store(FHeight, value)) Changed();
 }
 
 int TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
@@ -39,27 +43,19 @@ int TFont::Size() const { return -MulDiv(FHeight, 72, PixelsPerInch); }
 void TFont::SetSize(int value) { SetHeight(-MulDiv(value, PixelsPerInch, 72)); }
 
 void TFont::SetStyle(TFontStyles value) {
-  if (FStyle == value) return;
-  FStyle = value;
-  Changed();
+  if (Store(FStyle, value)) Changed();
 }
 
 void TFont::SetColor(TColor value) {
-  if (FColor == value) return;
-  FColor = value;
-  Changed();
+  if (Store(FColor, value)) Changed();
 }
 
 void TFont::SetCharset(TFontCharset value) {
-  if (FCharset == value) return;
-  FCharset = value;
-  Changed();
+  if (Store(FCharset, value)) Changed();
 }
 
 void TFont::SetPitch(TFontPitch value) {
-  if (FPitch == value) return;
-  FPitch = value;
-  Changed();
+  if (Store(FPitch, value)) Changed();
 }
 
 void TFont::Assign(const TPersistent* source) {
