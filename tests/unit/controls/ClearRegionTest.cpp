@@ -1,0 +1,180 @@
+// The window region of the shaped controls: the main window's suit-shaped panel, the empty
+// panel, coalescing, the per-child rules and FormTrans.
+#include "ClearFixture.h"
+#include "platform/graphics/Picture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MessageQueue.h"
+
+namespace {
+
+const TRegion Replacement = RegionOf({Rect(-3000, -3000, -2999, -2999)});
+
+// The main window: a TClearPanel over the whole client area with the suit mask stretched in
+// the lower image and the picture to come in the upper one.
+class MainWindowPanel : public ClearTest {
+ protected:
+  void SetUp() override {
+    NewForm(600, 600);
+    FForm->Hide();
+    FPanel = Add(new TPanelProbe(FForm.get()), FForm.get(), Bounds(0, 0, 600, 600));
+    FPanel->SetAutoSize(false);
+    FPanel->SetAlign(alClient);
+    FPanel->SetCaptionLeft(0);
+    FPanel->SetCaptionTop(0);
+    FPanel->SetChildGraphicsTrans(true);
+    FPanel->SetHotTrack(false);
+    FPanel->SetHotLightDepth(0);
+    FMask = Add(new TImage(FForm.get()), FPanel, Bounds(0, 0, 600, 600));
+    FMask->SetAlign(alClient);
+    FMask->SetStretch(true);
+    FMask->Picture()->LoadFromFile(PIPSNIP_SOURCE_DIR "/editions/heart/mask.bmp");
+    FPicture = Add(new TImage(FForm.get()), FPanel, Bounds(0, 0, 600, 600));
+    FPicture->SetAlign(alClient);
+    FForm->Show();
+    Application->ProcessMessages();
+  }
+  // The pixels at which the mask, painted at this size, is not pure magenta.
+  TRegion SuitAt(int width, int height) {
+    auto painted = Filled(width, height, clWhite);
+    painted->Canvas()->StretchDraw(Rect(0, 0, width, height), FMask->Picture()->Graphic());
+    return PixelsOtherThan(*painted, clFuchsia);
+  }
+
+  TPanelProbe* FPanel = nullptr;
+  TImage* FMask = nullptr;
+  TImage* FPicture = nullptr;
+};
+
+TEST_F(MainWindowPanel, RegionFollowsTheMaskAtEverySizeAndIgnoresDrawingOnTheImages) {
+  const TRegion suit600 = SuitAt(600, 600);
+  ASSERT_FALSE(suit600.IsEmpty() || suit600 == RegionOf({Rect(0, 0, 600, 600)}));
+  EXPECT_TRUE(WindowRegion(FPanel) == suit600);
+
+  // The client becomes a square of a smaller side, one dimension after the other; each
+  // change rebuilds at once.
+  for (int side : {300, 599}) {
+    const int before = FPanel->Rebuilds;
+    const int height = FForm->ClientHeight();
+    FForm->SetClientWidth(side);
+    EXPECT_EQ(FPanel->Rebuilds, before + 1) << side;
+    EXPECT_TRUE(WindowRegion(FPanel) == SuitAt(side, height)) << side;
+    FForm->SetClientHeight(side);
+    EXPECT_EQ(FPanel->Rebuilds, before + 2) << side;
+    EXPECT_TRUE(WindowRegion(FPanel) == SuitAt(side, side)) << side;
+    Application->ProcessMessages();
+    EXPECT_EQ(FPanel->Rebuilds, before + 2) << side;
+  }
+
+  // The picture drawn on the upper image, and moving the window, change no region.
+  const int before = FPanel->Rebuilds;
+  FPicture->Canvas()->Brush()->SetColor(clBlue);
+  FPicture->Canvas()->FillRect(Rect(0, 0, 599, 599));
+  FForm->SetLeft(300);
+  Application->ProcessMessages();
+  EXPECT_EQ(FPanel->Rebuilds, before);
+  EXPECT_TRUE(WindowRegion(FPanel) == SuitAt(599, 599));
+  // The next trigger would take the picture in: the whole rectangle is painted now.
+  FPanel->UpdateRgn();
+  Application->ProcessMessages();
+  EXPECT_TRUE(WindowRegion(FPanel) == RegionOf({Rect(0, 0, 599, 599)}));
+}
+
+class PanelRegion : public ClearTest {
+ protected:
+  void SetUp() override {
+    NewForm(200, 200);
+    FPanel = Add(new TPanelProbe(FForm.get()), FForm.get(), Bounds(0, 0, 100, 100));
+    FPanel->SetAutoSize(false);
+    FPanel->SetChildGraphicsTrans(true);
+    Application->ProcessMessages();
+  }
+  // Asks for a deferred rebuild and lets it run.
+  void Rebuild() {
+    PostMessage(FPanel->Handle(), CM_UPDATERGN, 0, 0);
+    Application->ProcessMessages();
+  }
+  TPanelProbe* FPanel = nullptr;
+};
+
+TEST_F(PanelRegion, NothingPaintedGivesTheOnePixelFarAway) {
+  EXPECT_TRUE(WindowRegion(FPanel) == Replacement);
+  // A graphic child that paints only the transparent colour adds nothing.
+  Add(new TSolidBlock(FForm.get(), clFuchsia), FPanel, Bounds(10, 10, 20, 20));
+  Rebuild();
+  EXPECT_TRUE(WindowRegion(FPanel) == Replacement);
+}
+
+TEST_F(PanelRegion, QueuedRequestsGiveOneRebuild) {
+  const int before = FPanel->Rebuilds;
+  PostMessage(FPanel->Handle(), CM_UPDATERGN, 0, 0);
+  PostMessage(FPanel->Handle(), CM_UPDATERGN, 0, 0);
+  ASSERT_TRUE(Application->ProcessMessage());  // the first finds the second waiting
+  EXPECT_EQ(FPanel->Rebuilds, before);
+  Application->ProcessMessages();
+  EXPECT_EQ(FPanel->Rebuilds, before + 1);
+}
+
+TEST_F(PanelRegion, EachKindOfChildAddsWhatItShows) {
+  // Graphic children: one pixel, one cut by the panel's top-left corner, one reaching the
+  // right edge, one hidden.
+  Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(5, 70, 1, 1));
+  Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(-10, -10, 30, 30));
+  Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(90, 40, 20, 10));
+  Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(40, 40, 10, 10))->Hide();
+  // Windowed children: one with a region of its own, one without.
+  auto* shaped = Add(new TSolidControl(FForm.get(), clLime), FPanel, Bounds(50, 60, 20, 20));
+  ASSERT_TRUE(SetWindowRgn(shaped->Handle(), new TRegion(Disc(20)), true));
+  Add(new TSolidControl(FForm.get(), clLime), FPanel, Bounds(20, 80, 10, 10));
+  Rebuild();
+  TRegion disc = Disc(20);
+  disc.Offset(50, 60);
+  TRegion expected = RegionOf({Rect(5, 70, 6, 71), Rect(0, 0, 20, 20), Rect(90, 40, 100, 50), Rect(20, 80, 30, 90)});
+  expected.Union(disc);
+  EXPECT_TRUE(WindowRegion(FPanel) == expected);
+
+  // Without ChildGraphicsTrans, graphic children count with their whole rectangle.
+  Add(new TSolidBlock(FForm.get(), clFuchsia), FPanel, Bounds(30, 5, 10, 10));
+  FPanel->SetChildGraphicsTrans(false);
+  Application->ProcessMessages();
+  expected.Union(RegionOf({Rect(-10, -10, 20, 20), Rect(90, 40, 110, 50), Rect(30, 5, 40, 15)}));
+  EXPECT_TRUE(WindowRegion(FPanel) == expected);
+}
+
+TEST_F(PanelRegion, ShapedChildTellsItsShapedParent) {
+  auto* button = Add(new TClearButton(FForm.get()), FPanel, Bounds(10, 10, 40, 30));
+  button->SetCaption("Go");
+  Application->ProcessMessages();
+  TRegion own = WindowRegion(button);
+  ASSERT_FALSE(own.IsEmpty());
+  own.Offset(button->Left(), button->Top());
+  EXPECT_TRUE(WindowRegion(FPanel) == own);
+}
+
+TEST_F(PanelRegion, FormTransShapesTheFormBelowItsCaptionBar) {
+  auto* block = Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(10, 20, 30, 5));
+  (void)block;
+  FPanel->SetLeft(20);
+  FPanel->SetTop(30);
+  FPanel->SetFormTrans(true);
+  Application->ProcessMessages();
+  TRegion expected = WindowRegion(FPanel);
+  ASSERT_TRUE(expected == RegionOf({Rect(10, 20, 40, 25)}));
+  const int frame = TCustomForm::BorderWidthOf(bsToolWindow);
+  expected.Offset(frame + 20, frame + TCustomForm::CaptionHeightOf(bsToolWindow) + 30);
+  EXPECT_TRUE(WindowRegion(FForm.get()) == expected);
+  // Nested one level deeper, the form's region still lands where the panel shows.
+  auto* outer = Add(new TClearPanel(FForm.get()), FForm.get(), Bounds(0, 0, 150, 150));
+  outer->SetAutoSize(false);
+  outer->SetLeft(7);
+  FPanel->SetParent(outer);
+  FPanel->UpdateRgn();
+  Application->ProcessMessages();
+  expected.Offset(7, 0);
+  EXPECT_TRUE(WindowRegion(FForm.get()) == expected);
+  // Switched off, the form loses its region; the panel keeps its own.
+  FPanel->SetFormTrans(false);
+  EXPECT_TRUE(WindowRegion(FForm.get()).IsEmpty());
+  EXPECT_FALSE(WindowRegion(FPanel).IsEmpty());
+}
+
+}  // namespace
