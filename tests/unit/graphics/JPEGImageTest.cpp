@@ -51,13 +51,7 @@ void ExpectSamePixels(const TBitmap& a, const TBitmap& b) {
   EXPECT_EQ(differing, 0);
 }
 
-std::string TestFolder() {
-  auto dir = std::filesystem::path(testing::TempDir()) /
-             (std::string("jpegimage-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+std::string TestFolder() { return jpegtest::FreshTestFolder("jpegimage-"); }
 
 const int kWidth = 75, kHeight = 53;
 

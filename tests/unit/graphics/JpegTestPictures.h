@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <jerror.h>
 
@@ -90,6 +93,15 @@ inline std::vector<std::uint8_t> DecodeWhole(const std::vector<std::uint8_t>& jp
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return pixels;
+}
+
+// An empty folder of the running test's own (tests run in parallel).
+inline std::string FreshTestFolder(const std::string& prefix) {
+  auto dir = std::filesystem::path(testing::TempDir()) /
+             (prefix + testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
 }
 
 }  // namespace jpegtest

@@ -15,13 +15,7 @@
 
 namespace {
 
-std::string TestFolder() {
-  auto dir = std::filesystem::path(testing::TempDir()) /
-             (std::string("picture-") + testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+std::string TestFolder() { return jpegtest::FreshTestFolder("picture-"); }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
