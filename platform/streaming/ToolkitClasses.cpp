@@ -156,9 +156,7 @@ void RegisterControls(TClassRegistry& registry) {
       .Event<TMouseMoveEvent>("OnMouseMove", mouseMove.first, mouseMove.second)
       .Event<TMouseEvent>("OnMouseUp", mouseUp.first, mouseUp.second)
       .Event<TNotifyEvent>("OnResize", resize.first, resize.second);
-  registry.Register<TWinControl, TControl>("TWinControl")
-      .Integer("TabOrder", [](const TWinControl& c) { return c.TabOrder(); },
-               [](TWinControl& c, int v) { c.SetTabOrder(v); }, -1);
+  registry.Register<TWinControl, TControl>("TWinControl");
   registry.Register<TGraphicControl, TControl>("TGraphicControl");
   registry.Register<TCustomControl, TWinControl>("TCustomControl");
 

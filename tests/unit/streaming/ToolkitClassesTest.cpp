@@ -56,7 +56,6 @@ const char* const kDefinition =
     "    Color = clWhite\n"
     "    ParentColor = False\n"
     "    Visible = False\n"
-    "    TabOrder = 1\n"
     "    object Block1: TGraphicControl\n"
     "      Left = 0\n"
     "      Top = 0\n"
@@ -114,7 +113,6 @@ TEST_F(ToolkitClasses, FormDefinitionReadsIntoTheFormAndItsControls) {
   EXPECT_EQ(form.Block1->Parent(), form.Box1);
   EXPECT_EQ(form.Block1->Owner(), &form);
   EXPECT_FALSE(form.Box1->Visible());
-  EXPECT_EQ(form.Box1->TabOrder(), 1);
   EXPECT_EQ(form.Block1->Align(), alClient);
 
   ASSERT_NE(form.Timer1, nullptr);
