@@ -1,0 +1,47 @@
+// Form data of the shaped controls: what a new panel and a new button write, and reading it
+// back.
+#include "ClearFixture.h"
+#include "controls/ClearCtrlClasses.h"
+#include "platform/streaming/Reader.h"
+#include "platform/streaming/Writer.h"
+
+namespace {
+
+// The property lines of the text, without the object lines.
+std::vector<std::string> PropertyLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(0, line.find_first_not_of(' '));
+    if (line.rfind("object ", 0) != 0 && line != "end") lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(ClearStreaming, NewControlsWriteTheAlwaysStoredAndNonDefaultProperties) {
+  RegisterClearCtrlClasses();
+  TClearPanel panel(nullptr);
+  panel.SetName("ClearPanel1");
+  EXPECT_EQ(PropertyLines(WriteComponentToText(&panel)),
+            (std::vector<std::string>{"Left = 0", "Top = 0", "ParentFont = True", "ChildGraphicsTrans = False",
+                                      "FormTrans = False", "ParentDrag = False"}));
+  TClearButton button(nullptr);
+  button.SetName("ClearButton1");
+  const std::string text = WriteComponentToText(&button);
+  std::vector<std::string> lines = PropertyLines(text);
+  // The font is written whole, as every font is.
+  std::erase_if(lines, [](const std::string& l) { return l.rfind("Font.", 0) == 0; });
+  EXPECT_EQ(lines, (std::vector<std::string>{"Left = 0", "Top = 0", "Style = sbsPushBtn"}));
+  EXPECT_NE(text.find("Font.Style = [fsBold]"), std::string::npos) << text;
+
+  // Reading it back gives the same button.
+  std::unique_ptr<TComponent> read = CreateComponentFromText(text);
+  auto* copy = dynamic_cast<TClearButton*>(read.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Style(), sbsPushBtn);
+  EXPECT_EQ(copy->Font()->Size(), 20);
+  EXPECT_FALSE(copy->ParentFont());
+  EXPECT_EQ(WriteComponentToText(copy), text);
+}
+
+}  // namespace
