@@ -1,0 +1,18 @@
+#pragma once
+// Saving a file so that a failure never destroys the file it replaces nor leaves a broken one.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pipsnip::detail {
+
+// Writes bytes to a new file in fileName's folder and renames it over fileName once the
+// write, the flush to disk and the close have all succeeded. Raises EFCreateError
+// ("ファイル %s を作成できません") before writing anything when fileName cannot be created:
+// a missing folder, no right to write in it, or a read-only file or a folder of that name.
+// Raises EWriteError ("ファイル %s に書き込めません") when writing fails (a full disk); the new
+// file is removed and an existing fileName is left as it was. A replaced file's permission
+// bits pass to its successor.
+void WriteFileReplacing(const std::string& fileName, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace pipsnip::detail
