@@ -104,3 +104,26 @@ TEST_F(Composition, TopLevelRegionBecomesTheNativeShape) {
   ASSERT_TRUE(native->Shape.has_value());
   EXPECT_EQ(*native->Shape, Disc(200));
 }
+
+TEST_F(Composition, CanvasOutsidePaintDrawsWhereTheControlShowsNow) {
+  // A windowed control's canvas keeps to its region; a windowless one's to its rectangle.
+  FChild->Canvas()->Brush()->SetColor(clLime);
+  FChild->Canvas()->FillRect(Rect(0, 0, 100, 100));
+  auto shot = Capture(FTop.get());
+  EXPECT_EQ(shot->GetPixel(75, 100), clLime);
+  EXPECT_EQ(shot->GetPixel(125, 100), clLime);  // drawn over the graphic child's pixels
+  EXPECT_EQ(shot->GetPixel(52, 52), clWhite);   // cut away: untouched
+  FBlock->Canvas()->Brush()->SetColor(clYellow);
+  FBlock->Canvas()->FillRect(Rect(-50, 0, 50, 100));
+  shot = Capture(FTop.get());
+  EXPECT_EQ(shot->GetPixel(75, 100), clLime);
+  EXPECT_EQ(shot->GetPixel(125, 100), clYellow);
+  // After a move the canvas draws at the new place, not with the old context.
+  FChild->SetLeft(0);
+  Application->ProcessMessages();
+  FChild->Canvas()->Brush()->SetColor(clAqua);
+  FChild->Canvas()->FillRect(Rect(0, 0, 100, 100));
+  shot = Capture(FTop.get());
+  EXPECT_EQ(shot->GetPixel(50, 100), clAqua);
+  EXPECT_EQ(shot->GetPixel(140, 100), clWhite);
+}
