@@ -1,7 +1,9 @@
 #include "platform/ui/Dialogs.h"
 
-#include <cctype>
+#include <algorithm>
+#include <initializer_list>
 
+#include "platform/base/StringFunctions.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -36,13 +38,6 @@ int FirstPresent(const TMessageBoxSpec& spec, std::initializer_list<TModalResult
     for (std::size_t i = 0; i < spec.Buttons.size(); ++i)
       if (spec.Buttons[i].Result == r) return static_cast<int>(i);
   return -1;
-}
-
-bool SameText(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return i == a.size() && b[i] == '\0';
 }
 
 }  // namespace
@@ -83,6 +78,6 @@ bool OpenAddress(const std::string& Address) {
 
 std::intptr_t ShellExecute(HWND, const std::string& Operation, const std::string& File, const std::string& Parameters,
                            const std::string&, int) {
-  if (!(Operation.empty() || SameText(Operation, "open")) || !Parameters.empty()) return SE_ERR_NOASSOC;
+  if (!(Operation.empty() || AnsiCompareText(Operation, "open") == 0) || !Parameters.empty()) return SE_ERR_NOASSOC;
   return OpenAddress(File) ? 42 : SE_ERR_NOASSOC;
 }

@@ -73,13 +73,6 @@ void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
   Invalidate();
 }
 
-void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  const bool resized = std::max(AWidth, 0) != FWidth || std::max(AHeight, 0) != FHeight;
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  // With a window the size notification realigns; without one the children follow here.
-  if (resized && !HandleAllocated()) Realign();
-}
-
 bool TCustomForm::CloseQuery() {
   bool canClose = true;
   OnCloseQuery(this, canClose);

@@ -40,7 +40,6 @@ class TCustomForm : public TCustomControl {
 
   TRect ClientRect() const override;
   TPoint ClientOffset() const override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // Asks OnCloseQuery, then OnClose; the application's main form then ends Application->Run,
   // any other form hides (or, when OnClose says caFree, is deleted once the current message

@@ -43,6 +43,11 @@ class TWinControl : public TControl {
   // respected) above windowless ones; null when there is none.
   TControl* ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls = true) const;
 
+  // The place among the parent's windowed controls in keyboard order; only kept, as
+  // nothing moves the focus by keyboard here.
+  int TabOrder() const { return FTabOrder; }
+  void SetTabOrder(int Value) { FTabOrder = Value; }
+
   // Where the client area's top-left corner is inside the window (a frame's width).
   virtual TPoint ClientOffset() const { return {0, 0}; }
 
@@ -77,6 +82,7 @@ class TWinControl : public TControl {
 
   HWND FHandle = 0;
   bool FShowing = false;
+  int FTabOrder = -1;
   std::vector<TControl*> FControls;        // windowless, in paint order
   std::vector<TWinControl*> FWinControls;  // windowed, bottom to top
 };
