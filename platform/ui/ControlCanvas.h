@@ -22,3 +22,21 @@ class TControlCanvas : public TCanvas {
   TControl* FControl;
   bool FTracked = false;
 };
+
+// Holds a canvas locked and bound to a paint context for the life of a scope.
+class TCanvasPaintScope {
+ public:
+  TCanvasPaintScope(TCanvas& canvas, HDC dc) : FCanvas(canvas) {
+    FCanvas.Lock();
+    FCanvas.SetHandle(dc);
+  }
+  ~TCanvasPaintScope() {
+    FCanvas.SetHandle(nullptr);
+    FCanvas.Unlock();
+  }
+  TCanvasPaintScope(const TCanvasPaintScope&) = delete;
+  TCanvasPaintScope& operator=(const TCanvasPaintScope&) = delete;
+
+ private:
+  TCanvas& FCanvas;
+};

@@ -13,15 +13,6 @@ void TGraphicControl::Dispatch(TMessage& Message) {
     return;
   }
   // The parent hands over a context at our origin, clipped to our rectangle.
-  FCanvas->Lock();
-  FCanvas->SetHandle(reinterpret_cast<HDC>(Message.WParam));
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  TCanvasPaintScope bound(*FCanvas, reinterpret_cast<HDC>(Message.WParam));
+  Paint();
 }

@@ -54,35 +54,23 @@ class TLogging : public Base {
   }
 };
 
-// A windowed control that paints itself in one colour.
-class TSolidControl : public TLogging<TCustomControl> {
+// A control that paints itself in one colour, windowed or not.
+template <class Base>
+class TSolid : public TLogging<Base> {
  public:
-  TSolidControl(TComponent* owner, TColor fill) : TLogging<TCustomControl>(owner), FFill(fill) {}
+  TSolid(TComponent* owner, TColor fill) : TLogging<Base>(owner), FFill(fill) {}
 
  protected:
   void Paint() override {
-    Canvas()->Brush()->SetColor(FFill);
-    Canvas()->FillRect(ClientRect());
+    this->Canvas()->Brush()->SetColor(FFill);
+    this->Canvas()->FillRect(this->ClientRect());
   }
 
  private:
   TColor FFill;
 };
-
-// A windowless control that paints itself in one colour.
-class TSolidBlock : public TLogging<TGraphicControl> {
- public:
-  TSolidBlock(TComponent* owner, TColor fill) : TLogging<TGraphicControl>(owner), FFill(fill) {}
-
- protected:
-  void Paint() override {
-    Canvas()->Brush()->SetColor(FFill);
-    Canvas()->FillRect(ClientRect());
-  }
-
- private:
-  TColor FFill;
-};
+using TSolidControl = TSolid<TCustomControl>;
+using TSolidBlock = TSolid<TGraphicControl>;
 
 // A disc of the given diameter with its bounding box at (0, 0).
 inline TRegion Disc(int diameter) {
