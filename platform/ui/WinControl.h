@@ -87,8 +87,8 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FWinControls;  // windowed, bottom to top
 };
 
-// Window regions: the window owns rgn from this call on (null removes the region).
-// Returns false for an unknown window.
+// Window regions: the window owns rgn from this call on, also when the call fails (false
+// for an unknown window), so that callers never free it. Null removes the region.
 bool SetWindowRgn(HWND hwnd, HRGN rgn, bool redraw);
 // Copies the window's region into rgn; RGN_ERROR, leaving rgn alone, when it has none.
 int GetWindowRgn(HWND hwnd, HRGN rgn);
