@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# An install into a staging folder (DESTDIR) holds exactly the programs, the desktop entries
+# and the icons, below the prefix and nowhere else.
+set -euo pipefail
+build=$1
+expected=$(dirname "$0")/installed-files.txt
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+DESTDIR=$stage cmake --install "$build" --prefix /usr >"$stage.log" 2>&1 \
+  || { cat "$stage.log"; rm -f "$stage.log"; exit 1; }
+rm -f "$stage.log"
+
+(cd "$stage" && find . ! -type d | sed 's|^\./usr/||' | LC_ALL=C sort) | diff -u "$expected" -
+for program in "$stage"/usr/bin/*; do
+  [ -x "$program" ] || { echo "not executable: $program"; exit 1; }
+done
