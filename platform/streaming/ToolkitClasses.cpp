@@ -6,11 +6,14 @@
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Picture.h"
 #include "platform/streaming/ClassRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/GraphicControl.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputEvents.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WinControl.h"
 
@@ -46,6 +49,8 @@ const TEnumInfo kAnchorInfo{"TAnchorKind", {"akLeft", "akTop", "akRight", "akBot
 const TEnumInfo kDragModeInfo{"TDragMode", {"dmManual", "dmAutomatic"}};
 const TEnumInfo kFormBorderStyleInfo{
     "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+const TEnumInfo kBevelCutInfo{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
+const TEnumInfo kAlignmentInfo{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
 const TEnumInfo kFormStyleInfo{"TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}};
 
 std::uint64_t StyleBits(TFontStyles styles) {
@@ -156,7 +161,9 @@ void RegisterControls(TClassRegistry& registry) {
       .Event<TMouseMoveEvent>("OnMouseMove", mouseMove.first, mouseMove.second)
       .Event<TMouseEvent>("OnMouseUp", mouseUp.first, mouseUp.second)
       .Event<TNotifyEvent>("OnResize", resize.first, resize.second);
-  registry.Register<TWinControl, TControl>("TWinControl");
+  registry.Register<TWinControl, TControl>("TWinControl")
+      .Integer("TabOrder", [](const TWinControl& c) { return c.TabOrder(); },
+               [](TWinControl& c, int v) { c.SetTabOrder(v); }, -1);
   registry.Register<TGraphicControl, TControl>("TGraphicControl");
   registry.Register<TCustomControl, TWinControl>("TCustomControl");
 
@@ -201,6 +208,36 @@ void RegisterControls(TClassRegistry& registry) {
       .Integer("TextHeight", [](const F& f) { return f.TextHeight(); }, [](F& f, int v) { f.SetTextHeight(v); },
                AlwaysStored);
   registry.Register<TForm, TCustomForm>("TForm");
+
+  using I = TImage;
+  registry.Register<I, TGraphicControl>("TImage")
+      .Boolean("AutoSize", [](const I& i) { return i.AutoSize(); }, [](I& i, bool v) { i.SetAutoSize(v); }, false)
+      .Boolean("Center", [](const I& i) { return i.Center(); }, [](I& i, bool v) { i.SetCenter(v); }, false)
+      .Object("Picture", [](I& i) { return i.Picture(); })
+      .Boolean("Stretch", [](const I& i) { return i.Stretch(); }, [](I& i, bool v) { i.SetStretch(v); }, false)
+      .Boolean("Transparent", [](const I& i) { return i.Transparent(); }, [](I& i, bool v) { i.SetTransparent(v); },
+               false);
+  using P = TPanel;
+  registry.Register<P, TCustomControl>("TPanel")
+      .Color("Color", [](const P& p) { return p.Color(); }, [](P& p, TColor v) { p.SetColor(v); }, clBtnFace)
+      .StoredWhen([](const P& p) { return !p.ParentColor(); })
+      .Boolean("ParentColor", [](const P& p) { return p.ParentColor(); }, [](P& p, bool v) { p.SetParentColor(v); },
+               false)
+      .Enumeration("Alignment", kAlignmentInfo, [](const P& p) { return p.Alignment(); },
+                   [](P& p, TAlignment v) { p.SetAlignment(v); }, taCenter)
+      .Enumeration("BevelInner", kBevelCutInfo, [](const P& p) { return p.BevelInner(); },
+                   [](P& p, TBevelCut v) { p.SetBevelInner(v); }, bvNone)
+      .Enumeration("BevelOuter", kBevelCutInfo, [](const P& p) { return p.BevelOuter(); },
+                   [](P& p, TBevelCut v) { p.SetBevelOuter(v); }, bvRaised)
+      .Integer("BevelWidth", [](const P& p) { return p.BevelWidth(); }, [](P& p, int v) { p.SetBevelWidth(v); }, 1)
+      .Integer("BorderWidth", [](const P& p) { return p.BorderWidth(); }, [](P& p, int v) { p.SetBorderWidth(v); },
+               0);
+  using B = TButton;
+  registry.Register<B, TCustomControl>("TButton")
+      .Color("Color", [](const B& b) { return b.Color(); }, [](B& b, TColor v) { b.SetColor(v); }, clBtnFace)
+      .StoredWhen([](const B& b) { return !b.ParentColor(); })
+      .Boolean("ParentColor", [](const B& b) { return b.ParentColor(); }, [](B& b, bool v) { b.SetParentColor(v); },
+               false);
 
   registry.Register<TTimer, TComponent>("TTimer")
       .Boolean("Enabled", [](const TTimer& t) { return t.Enabled(); }, [](TTimer& t, bool v) { t.SetEnabled(v); }, true)
