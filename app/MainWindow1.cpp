@@ -1,0 +1,182 @@
+#include "app/MainWindow1.h"
+
+#include <memory>
+
+#include "app/Edition.h"
+#include "app/FileReplace.h"
+#include "app/InformationAddress.h"
+#include "app/OutputName.h"
+#include "app/ProgramTexts.h"
+#include "controls/ClearCtrlClasses.h"
+#include "controls/ClearPanel.h"
+#include "platform/base/Clock.h"
+#include "platform/base/CommandLine.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/FileNames.h"
+#include "platform/base/FileSystem.h"
+#include "platform/base/StringFunctions.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/JPEGImage.h"
+#include "platform/streaming/ClassRegistry.h"
+#include "platform/streaming/FormResource.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
+
+#ifndef PIPSNIP_INFO_SITE
+#define PIPSNIP_INFO_SITE "https://pipsnip.example.org"
+#endif
+
+TMainForm1* MainForm1 = nullptr;
+const TCommandLine* TMainForm1::CommandLine = nullptr;
+
+using namespace pipsnip::detail;
+
+namespace {
+constexpr const char* kAcceptedExtensions[] = {".BMP ", ".JPG ", ".JPEG "};
+constexpr int kSaveQuality = 80;
+
+TSize ScreenSize() { return {Screen->Width(), Screen->Height()}; }
+}  // namespace
+
+void RegisterMainForm1() {
+  static const bool registered = [] {
+    RegisterClearCtrlClasses();
+    ClassRegistry()
+        .Register<TMainForm1, TForm>("TMainForm1")
+        .Field("ClearPanel1", &TMainForm1::ClearPanel1)
+        .Field("Image2", &TMainForm1::Image2)
+        .Field("Panel1", &TMainForm1::Panel1)
+        .Field("Image1", &TMainForm1::Image1)
+        .Field("Timer1", &TMainForm1::Timer1)
+        .Field("Button1", &TMainForm1::Button1)
+        .Field("Image3", &TMainForm1::Image3)
+        .Handler("Button1Click", &TMainForm1::Button1Click)
+        .Handler("FormCreate", &TMainForm1::FormCreate)
+        .Handler("Timer1Timer", &TMainForm1::Timer1Timer);
+    return true;
+  }();
+  (void)registered;
+}
+
+TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
+  RegisterMainForm1();
+  ReadComponentRes(this);
+  FEntrySide = EntrySideOfMinute(CurrentLocalMinute());
+  const TPoint at = ProvisionalPosition(FEntrySide, ScreenSize());
+  SetTop(at.Y);
+  SetLeft(at.X);
+}
+
+TMainForm1::~TMainForm1() = default;
+
+const TCommandLine& TMainForm1::Arguments() const {
+  return CommandLine != nullptr ? *CommandLine : TCommandLine::OfProcess();
+}
+
+bool TMainForm1::PictureLoaded() const {
+  const TGraphic* picture = Image1->Picture()->Graphic();
+  return picture != nullptr && !picture->Empty();
+}
+
+void TMainForm1::FormCreate(TObject* /*Sender*/) {
+  const TCommandLine& args = Arguments();
+  if (args.ParamCount() == 0) {
+    MessageBeep(MB_OK);
+    ShowMessage(SDropNotice);
+    if (MessageDlg(SInformationQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
+    const std::string baseName = ChangeFileExt(ExtractFileName(args.ParamStr(0)), "");
+    ShellExecute(MainForm1->Handle(), "OPEN", InformationAddress(PIPSNIP_INFO_SITE, baseName), "", "", SW_SHOW);
+    return;
+  }
+  for (int i = 1; i <= args.ParamCount(); ++i) FSourcePath += args.ParamStr(i) + " ";
+  // The path as the user gave it: without the blank that ends the joined text.
+  const std::string path = FSourcePath.substr(0, FSourcePath.size() - 1);
+  // Without a picture the run ends at the first tick, so the user is told why here.
+  if (!FileExists(FSourcePath)) throw Exception(Format(SPictureNotFound, {path}));
+  FSourceExt = ExtractFileExt(FSourcePath);
+  bool accepted = false;
+  for (const char* ext : kAcceptedExtensions) accepted = accepted || AnsiCompareText(FSourceExt, ext) == 0;
+  if (!accepted) throw Exception(Format(SNotAPicture, {path}));
+  Image1->Picture()->LoadFromFile(path);
+}
+
+void TMainForm1::Timer1Timer(TObject* Sender) {
+  // Without arguments, and when no picture could be taken, there is nothing to show or save.
+  if (Arguments().ParamCount() == 0 || !PictureLoaded()) {
+    MainForm1->Close();
+    return;
+  }
+  if (Timer1->Tag() == 0) {
+    PrepareEntrance();
+    if (!PictureLoaded()) return;
+  }
+  TPoint at{Left(), Top()};
+  if (StepTowardCentre(FEntrySide, at, TSize{Width(), Height()}, ScreenSize())) {
+    if (FEntrySide == esLeft || FEntrySide == esRight)
+      SetLeft(at.X);
+    else
+      SetTop(at.Y);
+    return;
+  }
+  Timer1->SetEnabled(false);
+  Button1Click(Sender);
+  MainForm1->Close();
+}
+
+void TMainForm1::PrepareEntrance() {
+  // The client size changes come before anything is drawn on Image2: the panel rebuilds the
+  // window's shape from the suit mask alone at each of them.
+  const int w = Image1->Width();
+  const int h = Image1->Height();
+  if (w > h && h < kDesignedClientSide) {
+    SetClientHeight(h);
+    SetClientWidth(h);
+  } else if (w <= h && w < kDesignedClientSide) {
+    SetClientWidth(w);
+    SetClientHeight(w);
+  }
+  try {
+    Image2->Canvas()->Draw((Image2->Width() - w) / 2, (Image2->Height() - h) / 2, Image1->Picture()->Graphic());
+  } catch (...) {
+    // A picture that loaded but cannot be decoded: reported once, with no tick coming while
+    // the report is open, then the run ends as without a picture.
+    Timer1->SetEnabled(false);
+    Image1->Picture()->SetGraphic(nullptr);
+    Application->HandleException(this);
+    MainForm1->Close();
+    return;
+  }
+  const TPoint start = StartPosition(FEntrySide, TSize{Width(), Height()}, ScreenSize());
+  SetTop(start.Y);
+  SetLeft(start.X);
+  Timer1->SetTag(1);
+}
+
+void TMainForm1::Button1Click(TObject* /*Sender*/) {
+  auto jpeg = std::make_unique<TJPEGImage>();
+  auto copy = std::make_unique<TBitmap>();
+  const int W = Image2->Width();
+  const int H = Image2->Height();
+  const TRect Source = Rect(0, 0, W, H);
+  const TRect Dest = Rect(0, 0, W, H);
+  // Paint what is still pending, so that the capture reads what the window shows.
+  MainForm1->Update();
+  Image2->Canvas()->CopyRect(Dest, MainForm1->Canvas(), Source);
+  copy->Assign(Image2->Picture()->Bitmap());
+  jpeg->Assign(copy.get());
+  jpeg->SetCompressionQuality(kSaveQuality);
+  const std::string fileName = OutputFileName(FSourcePath, EditionTexts.OutputPrefix);
+  // Built whole in memory, then written so that a failure never spoils an existing file.
+  jpeg->Compress();
+  WriteFileReplacing(fileName, jpeg->Data());
+  jpeg.reset();
+  copy.reset();
+  MessageBeep(MB_OK);
+  ShowMessage(IntToStr(Image2->Width()) + SSizeSeparator + IntToStr(Image2->Height()) + EditionTexts.SavedMessage);
+}

@@ -1,0 +1,123 @@
+// Runs that save nothing: no picture, a picture that cannot be decoded, a target that cannot
+// be written; and the start without arguments.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "platform/ui/Image.h"
+#include "tests/unit/app/ProgramFixture.h"
+
+using namespace apptest;
+
+TEST_F(ProgramTest, WithoutAPictureTellsOnceAndSavesNothing) {
+  fs::create_directory(Path("folder.jpg"));
+  std::ofstream(Path("drawing.png")) << "not looked at";
+  std::ofstream(Path("text.jpg")) << "no JPEG at all";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string report;
+  };
+  const std::string dir = FDir.string();
+  const Case cases[] = {
+      {{dir + "/missing.jpg"}, "ファイル " + dir + "/missing.jpg が見つかりません."},
+      {{dir + "/folder.jpg"}, "ファイル " + dir + "/folder.jpg が見つかりません."},
+      {{dir + "/drawing.png"}, dir + "/drawing.png は BMP または JPEG の画像ではありません."},
+      {{dir + "/a.jpg", dir + "/b.jpg"}, "ファイル " + dir + "/a.jpg " + dir + "/b.jpg が見つかりません."},
+  };
+  for (const Case& c : cases) {
+    Start(c.arguments);
+    Run();  // ends by itself
+    EXPECT_EQ(Desktop().Events, std::vector<std::string>{c.report});
+    FScope.reset();
+  }
+  // A file that fails to load: the loader's own report, once.
+  Start({dir + "/text.jpg"});
+  Run();
+  ASSERT_EQ(Desktop().Events.size(), 1u);
+  EXPECT_EQ(Desktop().Events[0].rfind("JPEG エラー #", 0), 0u) << Desktop().Events[0];
+  FScope.reset();
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"drawing.png", "folder.jpg", "text.jpg"}));
+}
+
+TEST_F(ProgramTest, PictureFailingAtItsFirstDrawIsReportedOnceAndSavesNothing) {
+  WritePicture(Path("cut.jpg"), 700, 700);
+  fs::resize_file(Path("cut.jpg"), fs::file_size(Path("cut.jpg")) / 3);
+  Start({Path("cut.jpg").string()});
+  Run();
+  ASSERT_EQ(Desktop().Events.size(), 1u);
+  EXPECT_EQ(Desktop().Events[0].rfind("JPEG エラー #", 0), 0u) << Desktop().Events[0];
+  EXPECT_EQ(Listing(), std::vector<std::string>{"cut.jpg"});
+}
+
+TEST_F(ProgramTest, UncreatableTargetIsReportedWithoutBeepAndKeepsTheOldFile) {
+  WritePicture(Path("a.bmp"), 300, 300);
+  std::ofstream(Path("ルビナ ～ a.jpg")) << "kept";
+  fs::permissions(Path("ルビナ ～ a.jpg"), fs::perms::owner_read);
+  Start({Path("a.bmp").string()});
+  Desktop().CloseAfterError = true;  // the window stays until the user closes it
+  Run();
+  EXPECT_EQ(Desktop().Events,
+            std::vector<std::string>{"ファイル " + Path("ルビナ ～ a.jpg").string() + " を作成できません."});
+  std::ifstream in(Path("ルビナ ～ a.jpg"));
+  std::string text;
+  in >> text;
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "ルビナ ～ a.jpg"}));
+}
+
+TEST_F(ProgramTest, FailedWriteIsReportedWithoutBeepAndLeavesNoFile) {
+  // A file-size limit stands in for a full disk; the run happens in a child process so that
+  // the limit stays there.
+  WritePicture(Path("a.bmp"), 600, 600);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{2048, 2048};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Start({Path("a.bmp").string()});
+    Desktop().CloseAfterError = true;
+    Run();
+    const bool ok = Desktop().Events ==
+                    std::vector<std::string>{"ファイル " + Path("ルビナ ～ a.jpg").string() + " に書き込めません."};
+    FScope.reset();
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"a.bmp"});
+}
+
+TEST_F(ProgramTest, ClosingDuringTheSlideSavesNothing) {
+  WritePicture(Path("a.bmp"), 600, 600);
+  Start({Path("a.bmp").string()});
+  Desktop().OnMove = [](TRecordingDesktop& d) {
+    if (d.Moves.size() == 8) d.CloseWindow();
+  };
+  Run();
+  EXPECT_TRUE(Desktop().Events.empty());
+  EXPECT_EQ(Listing(), std::vector<std::string>{"a.bmp"});
+}
+
+TEST_F(ProgramTest, WithoutArgumentsBeepNoticeQuestionAndTheEncodedAddressOnYes) {
+  const std::string notice = "アイコン（実行ファイル）上に画像ファイルをドロップしてください。";
+  const std::string question = "インフォメーションを参照しますか？";
+  // Esc answers No: nothing is opened, and the first tick ends the program.
+  Start({});
+  Run();
+  EXPECT_EQ(Desktop().Events, (std::vector<std::string>{"beep", notice, question}));
+  EXPECT_TRUE(Desktop().OpenedAddresses().empty());
+  FScope.reset();
+
+  Start({}, 45, {1024, 768}, "/opt/ピップ スニップ/pipsnip heart&x.bin", [](TRecordingDesktop& d) {
+    d.QueueMessageBoxAnswer(0);  // OK
+    d.QueueMessageBoxAnswer(0);  // Yes
+  });
+  Run();
+  EXPECT_EQ(Desktop().Events, (std::vector<std::string>{"beep", notice, question}));
+  EXPECT_EQ(Desktop().OpenedAddresses(),
+            std::vector<std::string>{"https://pipsnip.example.org/info.php?pf=w&sn=pipsnip%20heart%26x"});
+}

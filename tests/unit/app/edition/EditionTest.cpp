@@ -1,0 +1,74 @@
+// One edition's program on the headless desktop: its window carries the edition's caption and
+// the shape of its own suit, and a run saves under the edition's prefix and reports in its
+// words. Built once per edition (PIPSNIP_TEST_EDITION names it); the expected texts are
+// written out here, not taken from the build, so a wrong character in an edition's data shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Region.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/WindowManager.h"
+#include "tests/unit/app/ProgramFixture.h"
+
+using namespace apptest;
+
+namespace {
+
+struct TEditionData {
+  const char* Suit;
+  const char* Caption;
+  const char* Prefix;
+  const char* Saved;
+};
+
+// The prefixes hold the full-width tilde U+FF5E (not the wave dash U+301C), the captions end in
+// the full-width exclamation mark U+FF01.
+constexpr TEditionData kEditions[] = {
+    {"heart", "ルビナでカット\uFF01", "ルビナ \uFF5E ", " のルビナ形式で保存しました\u3002"},
+    {"clover", "ミドナでカット\uFF01", "ミドナ \uFF5E ", " のミドナ形式で保存しました\u3002"},
+    {"spade", "ソルナでカット\uFF01", "ソルナ \uFF5E ", " のソルナ形式で保存しました\u3002"},
+};
+
+const TEditionData& ThisEdition() {
+  for (const TEditionData& e : kEditions)
+    if (std::string(e.Suit) == PIPSNIP_TEST_EDITION) return e;
+  throw std::logic_error("unknown edition " PIPSNIP_TEST_EDITION);
+}
+
+// The pixels of the edition's mask that are not pure magenta, as a window region.
+TRegion SuitRegion(const std::string& suit, TPoint origin) {
+  TBitmap mask;
+  mask.LoadFromFile(std::string(PIPSNIP_SOURCE_DIR) + "/editions/" + suit + "/mask.bmp");
+  TRegionBuilder b;
+  for (int y = 0; y < mask.Height(); ++y)
+    for (int x = 0; x < mask.Width(); ++x)
+      if (mask.GetPixel(x, y) != clFuchsia) b.AddRun(y + origin.Y, x + origin.X, x + origin.X + 1);
+  return b.Finish();
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, EditionShowsItsCaptionAndSuitThenSavesAndReportsInItsWords) {
+  const TEditionData& edition = ThisEdition();
+  WritePicture(Path("cat.jpg"), 800, 600);
+  Start({Path("cat.jpg").string()}, 45, {1024, 768}, std::string("/usr/bin/pipsnip-") + edition.Suit);
+  Application->ProcessMessages();
+
+  EXPECT_EQ(MainForm1->Caption(), edition.Caption);
+  // The desktop's window takes the suit's outline: the 600 x 600 client area below the frame
+  // and the caption bar, cut to the mask's non-magenta pixels, corners included.
+  const int frame = TCustomForm::BorderWidthOf(bsToolWindow);
+  const TRegion suit = SuitRegion(edition.Suit, {frame, frame + TCustomForm::CaptionHeightOf(bsToolWindow)});
+  const THeadlessWindow* window =
+      Desktop().Window(Application->WindowManager().NativeId(MainForm1->Handle()));
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Shape.has_value());
+  EXPECT_TRUE(*window->Shape == suit);
+
+  Desktop().SavedFile = Path(std::string(edition.Prefix) + "cat.jpg");
+  Run();
+  EXPECT_EQ(Desktop().Events, (std::vector<std::string>{"beep, file saved", std::string("600 x 600") + edition.Saved}));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"cat.jpg", Desktop().SavedFile.filename().string()}));
+}
