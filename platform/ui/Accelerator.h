@@ -1,0 +1,8 @@
+#pragma once
+// Accelerator keys of captions: the character after a single '&' ("&&" is a literal '&').
+#include <cstdint>
+#include <string_view>
+
+// Whether the character code (a Unicode code point; letters in either case) is the
+// caption's accelerator.
+bool IsAccel(std::uint32_t CharCode, std::string_view Caption);
