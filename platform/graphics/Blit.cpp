@@ -45,6 +45,35 @@ int Nearest(int i, int from, int count, int to) {
   return from + static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * count / (2 * static_cast<std::int64_t>(to)));
 }
 
+// Reads a bitmap's colours straight from its rows, as the pixel contract lays them out.
+class PixelReader {
+ public:
+  explicit PixelReader(const TBitmap& b)
+      : bits_(static_cast<unsigned>(b.BitsPerPixel())), palette_(b.Palette().data()) {}
+  TColor operator()(const std::uint8_t* row, int x) const {
+    if (bits_ >= 24) {
+      const std::uint8_t* p = row + static_cast<std::size_t>(x) * (bits_ / 8);
+      return RGB(p[2], p[1], p[0]);
+    }
+    const unsigned bit = static_cast<unsigned>(x) * bits_;
+    const unsigned index = (row[bit >> 3] >> (8 - bits_ - (bit & 7))) & ((1u << bits_) - 1);
+    return palette_[index];
+  }
+
+ private:
+  unsigned bits_;
+  const TColor* palette_;
+};
+
+// Stores a plain colour into a 24 or 32-bit row.
+void PutRgb(std::uint8_t* row, int x, int bytesPerPixel, TColor c) {
+  std::uint8_t* p = row + static_cast<std::size_t>(x) * bytesPerPixel;
+  p[0] = static_cast<std::uint8_t>(GetBValue(c));
+  p[1] = static_cast<std::uint8_t>(GetGValue(c));
+  p[2] = static_cast<std::uint8_t>(GetRValue(c));
+  if (bytesPerPixel == 4) p[3] = 0;
+}
+
 bool SameLayout(const TBitmap& a, const TBitmap& b) {
   return a.PixelFormat() == b.PixelFormat() && a.BitsPerPixel() >= 8 && a.Palette() == b.Palette();
 }
@@ -88,6 +117,9 @@ void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, co
   }
 
   IndexCache toIndex(*target);
+  // 24 and 32-bit targets take the colour's bytes directly.
+  const bool direct = target->PixelFormat() == pf24bit || target->PixelFormat() == pf32bit;
+  const PixelReader pixelOf(*s);
   for (const TRect& r : clip.Rects()) {
     for (int y = r.Top; y < r.Bottom; ++y) {
       int sy = dh == sh ? srcRect.Top + (y - devDest.Top) : Nearest(y - devDest.Top, srcRect.Top, sh, dh);
@@ -110,14 +142,19 @@ void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, co
         }
         continue;
       }
+      const std::uint8_t* sourceRow = s->ScanLine(sy);
+      std::uint8_t* targetRow = target->ScanLine(y);
       for (; x < r.Right; ++x) {
         int sx = columns[static_cast<std::size_t>(x - box.Left)];
         if (sx < 0) continue;
-        TColor c = s->GetPixel(sx, sy);
+        TColor c = pixelOf(sourceRow, sx);
         if (key && c == *key) continue;
         if (monoSource) c = mono[c == clWhite ? 1 : 0];
         if (!plainCopy) c = ApplyRop(table, pattern, c, target->GetPixel(x, y));
-        target->SetIndex(x, y, toIndex(c));
+        if (direct)
+          PutRgb(targetRow, x, bytesPerPixel, c);
+        else
+          target->SetIndex(x, y, toIndex(c));
       }
     }
   }
@@ -131,8 +168,21 @@ void FillArea(TDeviceContext& dc, const TRect& dest, TColor color, TFillMode mod
   color = ColorToRGB(color);
   IndexCache toIndex(*target);
   const std::uint32_t value = toIndex(color);
+  const bool direct = mode == TFillMode::Copy && (target->PixelFormat() == pf24bit || target->PixelFormat() == pf32bit);
+  const int bytesPerPixel = target->BitsPerPixel() / 8;
   for (const TRect& r : clip.Rects()) {
     for (int y = r.Top; y < r.Bottom; ++y) {
+      if (direct) {
+        // The rectangle's first row pixel by pixel, the others as copies of it.
+        std::uint8_t* row = target->ScanLine(y) + static_cast<std::size_t>(r.Left) * bytesPerPixel;
+        if (y == r.Top) {
+          for (int x = 0; x < r.Width(); ++x) PutRgb(row, x, bytesPerPixel, color);
+        } else {
+          std::memcpy(row, target->ScanLine(r.Top) + static_cast<std::size_t>(r.Left) * bytesPerPixel,
+                      static_cast<std::size_t>(r.Width()) * bytesPerPixel);
+        }
+        continue;
+      }
       for (int x = r.Left; x < r.Right; ++x) {
         switch (mode) {
           case TFillMode::Copy: target->SetIndex(x, y, value); break;
