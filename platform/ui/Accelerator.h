@@ -6,3 +6,6 @@
 // Whether the character code (a Unicode code point; letters in either case) is the
 // caption's accelerator.
 bool IsAccel(std::uint32_t CharCode, std::string_view Caption);
+
+// The code point of text typed as one character; 0 for anything else.
+std::uint32_t CharCodeOf(std::string_view Text);

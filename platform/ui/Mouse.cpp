@@ -1,5 +1,6 @@
 #include "platform/ui/Mouse.h"
 
+#include "platform/ui/Accelerator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WinControl.h"
@@ -58,6 +59,13 @@ void TPointerRouter::HandleInput(const TInputEvent& event) {
       break;
     case iekCloseRequest:
       SendMessage(FWindows.FindNative(event.Window), WM_CLOSE, 0, 0);
+      break;
+    case iekKeyChar:
+      // Nothing takes typed text yet: a character goes to the window as a dialog character,
+      // which reaches the caption accelerators of its controls.
+      if (TWinControl* w = FWindows.Control(FWindows.FindNative(event.Window)); w != nullptr) {
+        if (std::uint32_t code = CharCodeOf(event.Text); code != 0) w->Perform(CM_DIALOGCHAR, code, 0);
+      }
       break;
     default:
       break;

@@ -281,6 +281,8 @@ void TWinControl::Dispatch(TMessage& Message) {
     case WM_NCPAINT: WMNCPaint(Message); break;
     case WM_SIZE: WMSize(Message); break;
     case CM_SHOWINGCHANGED: CMShowingChanged(Message); break;
+    // Offered to the children until one takes it.
+    case CM_DIALOGCHAR: Broadcast(Message); break;
     default: TControl::Dispatch(Message); break;
   }
 }

@@ -1,0 +1,303 @@
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/SpeedButton.h"
+#include "platform/ui/Timer.h"
+#include "tests/unit/controls/ShineFixture.h"
+
+namespace {
+
+// Three 25 x 25 shine buttons A, B, C side by side at (0, 0), (30, 0) and (60, 0) on a
+// borderless form at the screen's corner, so that client and screen points are the same.
+class ShinePointer : public UiTest {
+ protected:
+  void SetUp() override {
+    FForm = std::make_unique<TForm>(nullptr);
+    FForm->SetBorderStyle(bsNone);
+    FForm->SetBounds(0, 0, 200, 60);
+    A = Add("A", 0);
+    B = Add("B", 30);
+    C = Add("C", 60);
+    FForm->Show();
+    Application->ProcessMessages();
+  }
+  TProbeShine* Add(const std::string& name, int x) {
+    auto* b = new TProbeShine(FForm.get());
+    b->SetName(name);
+    b->SetBounds(x, 0, 25, 25);
+    b->SetParent(FForm.get());
+    b->OnClick = TNotifyEvent([this, name](TObject*) { Log.push_back(name + " click"); });
+    b->OnDblClick = TNotifyEvent([this, name](TObject*) { Log.push_back(name + " dblclick"); });
+    return b;
+  }
+  static TPoint In(TControl* c) { return {c->Left() + 12, c->Top() + 12}; }
+  static constexpr TPoint Outside{150, 50};
+
+  void Move(TPoint p) { Desktop().InjectPointerMove(p), Application->ProcessMessages(); }
+  void Down(TPoint p, TPointerButton button = pbLeft) {
+    Desktop().InjectPointerDown(p, button);
+    Application->ProcessMessages();
+  }
+  void Up(TPoint p, TPointerButton button = pbLeft) {
+    Desktop().InjectPointerUp(p, button);
+    Application->ProcessMessages();
+  }
+  void ClickOn(TControl* c) {
+    Move(In(c));
+    Down(In(c));
+    Up(In(c));
+  }
+  void Type(const std::string& text) {
+    Desktop().InjectEvent(TInputEvent::KeyEvent(iekKeyChar, Application->WindowManager().NativeId(FForm->Handle()), 0, 0,
+                                                text));
+    Application->ProcessMessages();
+  }
+  void SetGroup(int group, bool allowAllUp = false) {
+    for (TProbeShine* b : {A, B, C}) {
+      b->SetGroupIndex(group);
+      b->SetAllowAllUp(allowAllUp);
+    }
+  }
+  std::vector<bool> Downs() const { return {A->Down(), B->Down(), C->Down()}; }
+
+  std::unique_ptr<TForm> FForm;
+  TProbeShine *A = nullptr, *B = nullptr, *C = nullptr;
+  std::vector<std::string> Log;
+};
+
+TEST_F(ShinePointer, HoverShowsTheActiveLookAndLeavingEndsIt) {
+  Move(In(A));
+  EXPECT_EQ(A->DrawState(), sdActiveUp);
+  EXPECT_TRUE(A->MouseOver());
+  EXPECT_TRUE(A->ActiveButtonTimer()->Enabled());
+  Move(In(B));
+  EXPECT_EQ(A->DrawState(), sdUp);
+  EXPECT_FALSE(A->ActiveButtonTimer()->Enabled());
+  EXPECT_EQ(B->DrawState(), sdActiveUp);
+}
+
+TEST_F(ShinePointer, DragOutAndBackIn) {
+  Move(In(A));
+  Down(In(A));
+  EXPECT_EQ(A->DrawState(), sdActiveDown);
+  EXPECT_TRUE(A->Pressing());
+  Move(Outside);
+  EXPECT_EQ(A->DrawState(), sdUp);
+  Move(In(A));
+  EXPECT_EQ(A->DrawState(), sdActiveDown);
+  Up(In(A));
+  EXPECT_EQ(Log, std::vector<std::string>{"A click"});
+  EXPECT_FALSE(A->Down());  // no group: never left down
+  EXPECT_EQ(A->DrawState(), sdActiveUp);
+
+  // Released outside: no click, and the look follows the pointer.
+  Down(In(A));
+  Move(Outside);
+  Up(Outside);
+  EXPECT_EQ(Log.size(), 1u);
+  EXPECT_EQ(A->DrawState(), sdUp);
+  EXPECT_FALSE(A->MouseOver());
+}
+
+TEST_F(ShinePointer, ExclusiveGroupLatchesOneButton) {
+  SetGroup(1);
+  ClickOn(A);
+  EXPECT_EQ(Downs(), (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(A->DrawState(), sdActiveDown);
+  ClickOn(B);
+  EXPECT_EQ(Downs(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(A->DrawState(), sdUp);
+  // The Down button stays down, and still clicks.
+  ClickOn(B);
+  EXPECT_EQ(Downs(), (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"A click", "B click", "B click"}));
+  // Dragged out of a Down button: the down look while outside.
+  Down(In(B));
+  Move(Outside);
+  EXPECT_EQ(B->DrawState(), sdDown);
+  Up(Outside);
+  EXPECT_TRUE(B->Down());
+  EXPECT_EQ(B->DrawState(), sdDown);
+}
+
+TEST_F(ShinePointer, AllowAllUpSpreadsThroughTheGroupAndReleasesTheDownButton) {
+  SetGroup(1);
+  B->SetDown(true);
+  A->SetAllowAllUp(true);
+  EXPECT_TRUE(B->AllowAllUp());
+  EXPECT_TRUE(C->AllowAllUp());
+  EXPECT_TRUE(B->Down());  // telling the group releases nobody
+  ClickOn(B);
+  EXPECT_EQ(Downs(), (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(Log, std::vector<std::string>{"B click"});
+  // Without a group, SetDown does nothing.
+  C->SetGroupIndex(0);
+  C->SetDown(true);
+  EXPECT_FALSE(C->Down());
+}
+
+TEST_F(ShinePointer, ToolkitSpeedButtonsShareTheGroup) {
+  SetGroup(1);
+  auto* s = new TSpeedButton(FForm.get());
+  s->SetBounds(100, 0, 25, 25);
+  s->SetParent(FForm.get());
+  s->SetGroupIndex(1);
+  s->SetDown(true);
+  ClickOn(A);
+  EXPECT_TRUE(A->Down());
+  EXPECT_FALSE(s->Down());
+  ClickOn(s);
+  EXPECT_TRUE(s->Down());
+  EXPECT_FALSE(A->Down());
+  EXPECT_EQ(A->DrawState(), sdUp);
+  // The temporary announcer is gone again.
+  EXPECT_EQ(FForm->ControlCount(), 4);
+}
+
+TEST_F(ShinePointer, AcceleratorClicksAndMayToggleDown) {
+  SetGroup(1, true);
+  A->SetCaption("&Bold");
+  Type("b");
+  EXPECT_EQ(Log, std::vector<std::string>{"A click"});
+  EXPECT_FALSE(A->Down());
+  A->SetAccelCharDown(true);
+  Type("B");
+  EXPECT_TRUE(A->Down());
+  EXPECT_EQ(A->Perform(CM_DIALOGCHAR, 'b', 0), 1);
+  EXPECT_FALSE(A->Down());
+  EXPECT_EQ(A->Perform(CM_DIALOGCHAR, 'o', 0), 0);
+  EXPECT_EQ(Log.size(), 3u);
+
+  struct Case {
+    const char* name;
+    std::function<void()> make, undo;
+  } const cases[] = {
+      {"disabled", [&] { A->SetEnabled(false); }, [&] { A->SetEnabled(true); }},
+      {"invisible", [&] { A->SetVisible(false); }, [&] { A->SetVisible(true); }},
+      {"parent hidden", [&] { FForm->Hide(); }, [&] { FForm->Show(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    EXPECT_EQ(A->Perform(CM_DIALOGCHAR, 'b', 0), 0);
+    EXPECT_EQ(Log.size(), 3u);
+    EXPECT_FALSE(A->Down());
+    c.undo();
+  }
+}
+
+TEST_F(ShinePointer, DoubleClickFiresOnlyOnADownButton) {
+  auto doubleClick = [&](TControl* c) {
+    Desktop().InjectPointerDown(In(c), pbLeft);
+    Desktop().InjectPointerUp(In(c), pbLeft);
+    Desktop().InjectDoubleClick(In(c), pbLeft);
+    Desktop().InjectPointerUp(In(c), pbLeft);
+    Application->ProcessMessages();
+  };
+  Move(In(A));
+  doubleClick(A);
+  EXPECT_EQ(Log, (std::vector<std::string>{"A click", "A click"}));
+  Log.clear();
+  B->SetGroupIndex(1);
+  doubleClick(B);
+  // The first click latched B; the second press finds it Down.
+  EXPECT_EQ(Log, (std::vector<std::string>{"B click", "B dblclick", "B click"}));
+  EXPECT_TRUE(B->Down());
+}
+
+TEST_F(ShinePointer, DisablingClearsDown) {
+  Move(Outside);
+  SetGroup(1);
+  A->SetDown(true);
+  A->SetEnabled(false);
+  EXPECT_EQ(A->DrawState(), sdDisabled);
+  A->SetEnabled(true);
+  EXPECT_FALSE(A->Down());
+  EXPECT_EQ(A->DrawState(), sdUp);
+}
+
+TEST_F(ShinePointer, EnterAndLeaveEventsComeBeforeTheGuards) {
+  std::vector<std::string> events;
+  A->SetOnMouseEnter(TMouseMoveEvent([&](TObject*, TShiftState, int x, int y) {
+    events.push_back("enter " + std::to_string(x) + "," + std::to_string(y));
+  }));
+  A->SetOnMouseLeave(TMouseMoveEvent([&](TObject*, TShiftState, int, int) { events.push_back("leave"); }));
+  A->SetEnabled(false);
+  Move(In(A));
+  Move(Outside);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter 12,12", "leave"}));
+  EXPECT_EQ(A->DrawState(), sdDisabled);
+  A->SetEnabled(true);
+  events.clear();
+  // The move's UpdateTracking, the pointer's own notice, and the click's closing UpdateTracking.
+  ClickOn(A);
+  EXPECT_EQ(events, (std::vector<std::string>{"enter 12,12", "enter 12,12", "enter 12,12"}));
+}
+
+TEST_F(ShinePointer, AutomaticDragModeNeverShowsTheActiveLook) {
+  A->SetDragMode(dmAutomatic);
+  Move(In(A));
+  EXPECT_EQ(A->DrawState(), sdUp);
+  EXPECT_FALSE(A->MouseOver());
+}
+
+TEST_F(ShinePointer, RightReleaseEndsALeftPress) {
+  Move(In(A));
+  Desktop().InjectPointerDown(In(A), pbLeft);
+  Desktop().InjectPointerDown(In(A), pbRight, ibsLeft);
+  Desktop().InjectPointerUp(In(A), pbRight, ibsLeft);
+  Application->ProcessMessages();
+  EXPECT_FALSE(A->Pressing());
+  EXPECT_EQ(Log, std::vector<std::string>{"A click"});
+  Up(In(A));
+  EXPECT_EQ(Log.size(), 1u);
+}
+
+TEST_F(ShinePointer, ClickDownHookPaintsThePressedLookDuringTheClick) {
+  A->SetClickDownHook(true);
+  A->Colors()->SetColor(clRed);
+  A->PressedColors()->SetColor(clBlue);
+  auto faceOnScreen = [&] {
+    HDC dc = GetDC(FForm->Handle());
+    const TColor c = GetPixel(dc, 12, 12);
+    ReleaseDC(FForm->Handle(), dc);
+    return c;
+  };
+  std::vector<TColor> seen;
+  A->OnClick = TNotifyEvent([&](TObject*) { seen.push_back(faceOnScreen()); });
+  ClickOn(A);
+  EXPECT_EQ(seen, std::vector<TColor>{clBlue});
+  EXPECT_EQ(faceOnScreen(), clRed);
+  EXPECT_EQ(A->DrawState(), sdActiveUp);
+}
+
+TEST_F(ShinePointer, TimerNoticesAPointerThatLeftUnannounced) {
+  // The button believes the pointer is over it while it rests elsewhere.
+  Move(Outside);
+  A->MouseEnter({}, 0, 0);
+  ASSERT_EQ(A->DrawState(), sdActiveUp);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (A->MouseOver() && std::chrono::steady_clock::now() < deadline) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(A->MouseOver());
+  EXPECT_EQ(A->DrawState(), sdUp);
+  EXPECT_FALSE(A->ActiveButtonTimer()->Enabled());
+}
+
+TEST_F(ShinePointer, UpdateTrackingSetsTheFlagFromThePointer) {
+  Move(In(B));
+  A->UpdateTracking();
+  EXPECT_FALSE(A->MouseOver());
+  Move(In(A));
+  A->SetDown(false);
+  A->UpdateTracking();
+  EXPECT_TRUE(A->MouseOver());
+  EXPECT_EQ(A->DrawState(), sdActiveUp);
+}
+
+}  // namespace
