@@ -28,7 +28,7 @@ class TBareWindow : public QWidget {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   TBareWindow window;
-  window.setGeometry(100, 80, 240, 180);
+  window.setGeometry(100, 80, 246, 203);  // the toolkit demo's window with its frame
   window.show();
   while (!window.Painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   QCoreApplication::processEvents();
