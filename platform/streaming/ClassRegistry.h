@@ -208,6 +208,12 @@ class TClassBuilder {
     p.SetEvent = [set](TPersistent& o, const std::any& e) { set(Self(o), std::any_cast<const E&>(e)); };
     return *this;
   }
+  // An event held in a public field of T or of a base class: .EventField("OnClick", &TControl::OnClick).
+  template <class B, class E>
+  TClassBuilder& EventField(std::string name, E B::*field) {
+    return Event<E>(
+        std::move(name), [field](const T& o) -> const E& { return o.*field; }, [field](T& o, const E& e) { o.*field = e; });
+  }
   // A reference to another component of the form, of class C.
   template <class C>
   TClassBuilder& Component(std::string name, auto get, auto set) {

@@ -107,19 +107,8 @@ void RegisterGraphics(TClassRegistry& registry) {
               });
 }
 
-template <class T, class V>
-auto Event(V T::*field) {
-  return std::pair([field](const T& o) -> const V& { return o.*field; }, [field](T& o, const V& e) { o.*field = e; });
-}
-
 void RegisterControls(TClassRegistry& registry) {
   using C = TControl;
-  auto click = Event(&C::OnClick);
-  auto dblClick = Event(&C::OnDblClick);
-  auto mouseDown = Event(&C::OnMouseDown);
-  auto mouseMove = Event(&C::OnMouseMove);
-  auto mouseUp = Event(&C::OnMouseUp);
-  auto resize = Event(&C::OnResize);
   // Where a control stands in the text is its parent; only windowed controls hold others.
   registry.Register<C, TComponent>("TControl")
       .Parent([](C& c) -> TComponent* { return c.Parent(); },
@@ -155,12 +144,12 @@ void RegisterControls(TClassRegistry& registry) {
                [](C& c, bool v) { c.SetParentShowHint(v); }, true)
       .Boolean("ShowHint", [](const C& c) { return c.ShowHint(); }, [](C& c, bool v) { c.SetShowHint(v); }, false)
       .Boolean("Visible", [](const C& c) { return c.Visible(); }, [](C& c, bool v) { c.SetVisible(v); }, true)
-      .Event<TNotifyEvent>("OnClick", click.first, click.second)
-      .Event<TNotifyEvent>("OnDblClick", dblClick.first, dblClick.second)
-      .Event<TMouseEvent>("OnMouseDown", mouseDown.first, mouseDown.second)
-      .Event<TMouseMoveEvent>("OnMouseMove", mouseMove.first, mouseMove.second)
-      .Event<TMouseEvent>("OnMouseUp", mouseUp.first, mouseUp.second)
-      .Event<TNotifyEvent>("OnResize", resize.first, resize.second);
+      .EventField("OnClick", &C::OnClick)
+      .EventField("OnDblClick", &C::OnDblClick)
+      .EventField("OnMouseDown", &C::OnMouseDown)
+      .EventField("OnMouseMove", &C::OnMouseMove)
+      .EventField("OnMouseUp", &C::OnMouseUp)
+      .EventField("OnResize", &C::OnResize);
   registry.Register<TWinControl, TControl>("TWinControl")
       .Integer("TabOrder", [](const TWinControl& c) { return c.TabOrder(); },
                [](TWinControl& c, int v) { c.SetTabOrder(v); }, -1);
@@ -171,10 +160,6 @@ void RegisterControls(TClassRegistry& registry) {
       .Boolean("Visible", [](const TControlScrollBar& s) { return s.Visible(); },
                [](TControlScrollBar& s, bool v) { s.SetVisible(v); }, true);
   using F = TCustomForm;
-  auto create = Event(&F::OnCreate);
-  auto paint = Event(&F::OnPaint);
-  auto close = Event(&F::OnClose);
-  auto closeQuery = Event(&F::OnCloseQuery);
   auto never = [](const F&) { return false; };
   registry.Register<F, TCustomControl>("TCustomForm")
       // A form is sized by its client area; the frame follows from the border style.
@@ -199,10 +184,10 @@ void RegisterControls(TClassRegistry& registry) {
       .Object("VertScrollBar", [](F& f) { return f.VertScrollBar(); })
       .Boolean("OldCreateOrder", [](const F& f) { return f.OldCreateOrder(); },
                [](F& f, bool v) { f.SetOldCreateOrder(v); }, AlwaysStored)
-      .Event<TNotifyEvent>("OnCreate", create.first, create.second)
-      .Event<TNotifyEvent>("OnPaint", paint.first, paint.second)
-      .Event<TCloseEvent>("OnClose", close.first, close.second)
-      .Event<TCloseQueryEvent>("OnCloseQuery", closeQuery.first, closeQuery.second)
+      .EventField("OnCreate", &F::OnCreate)
+      .EventField("OnPaint", &F::OnPaint)
+      .EventField("OnClose", &F::OnClose)
+      .EventField("OnCloseQuery", &F::OnCloseQuery)
       .Integer("PixelsPerInch", [](const F& f) { return f.PixelsPerInch(); },
                [](F& f, int v) { f.SetPixelsPerInch(v); }, AlwaysStored)
       .Integer("TextHeight", [](const F& f) { return f.TextHeight(); }, [](F& f, int v) { f.SetTextHeight(v); },
