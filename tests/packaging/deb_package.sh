@@ -26,9 +26,10 @@ deb=${debs[0]}
 dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort \
   | diff -u "$here/installed-files.txt" - || fail "the package's files differ from the install tree"
 depends=$(dpkg-deb -f "$deb" Depends)
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for needed in libc6 libstdc++6 libjpeg62-turbo libfreetype6 libfontconfig1 libqt6core6 \
               libqt6gui6 libqt6widgets6 fonts-ipafont-gothic; do
-  grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+  grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
 
 root=$work/root

@@ -4,12 +4,14 @@
 // written out here, not taken from the build, so a wrong character in an edition's data shows.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "controls/ClearPanel.h"
 #include "platform/graphics/Region.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/WindowManager.h"
+#include "platform/ui/WinControl.h"
 #include "tests/unit/app/ProgramFixture.h"
 
 using namespace apptest;
@@ -38,13 +40,13 @@ const TEditionData& ThisEdition() {
 }
 
 // The pixels of the edition's mask that are not pure magenta, as a window region.
-TRegion SuitRegion(const std::string& suit, TPoint origin) {
+TRegion SuitRegion(const std::string& suit) {
   TBitmap mask;
   mask.LoadFromFile(std::string(PIPSNIP_SOURCE_DIR) + "/editions/" + suit + "/mask.bmp");
   TRegionBuilder b;
   for (int y = 0; y < mask.Height(); ++y)
     for (int x = 0; x < mask.Width(); ++x)
-      if (mask.GetPixel(x, y) != clFuchsia) b.AddRun(y + origin.Y, x + origin.X, x + origin.X + 1);
+      if (mask.GetPixel(x, y) != clFuchsia) b.AddRun(y, x, x + 1);
   return b.Finish();
 }
 
@@ -54,21 +56,20 @@ TEST_F(ProgramTest, EditionShowsItsCaptionAndSuitThenSavesAndReportsInItsWords) 
   const TEditionData& edition = ThisEdition();
   WritePicture(Path("cat.jpg"), 800, 600);
   Start({Path("cat.jpg").string()}, 45, {1024, 768}, std::string("/usr/bin/pipsnip-") + edition.Suit);
-  Application->ProcessMessages();
-
   EXPECT_EQ(MainForm1->Caption(), edition.Caption);
-  // The desktop's window takes the suit's outline: the 600 x 600 client area below the frame
-  // and the caption bar, cut to the mask's non-magenta pixels, corners included.
-  const int frame = TCustomForm::BorderWidthOf(bsToolWindow);
-  const TRegion suit = SuitRegion(edition.Suit, {frame, frame + TCustomForm::CaptionHeightOf(bsToolWindow)});
-  const THeadlessWindow* window =
-      Desktop().Window(Application->WindowManager().NativeId(MainForm1->Handle()));
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->Shape.has_value());
-  EXPECT_TRUE(*window->Shape == suit);
 
+  // While it is on the desktop, the suit-shaped panel that fills the client area is cut to
+  // the mask's non-magenta pixels.
+  std::optional<TRegion> shape;
+  Desktop().OnMove = [&shape](TRecordingDesktop&) {
+    if (shape) return;
+    shape.emplace();
+    GetWindowRgn(MainForm1->ClearPanel1->Handle(), &*shape);
+  };
   Desktop().SavedFile = Path(std::string(edition.Prefix) + "cat.jpg");
   Run();
+  ASSERT_TRUE(shape.has_value());
+  EXPECT_TRUE(*shape == SuitRegion(edition.Suit));
   EXPECT_EQ(Desktop().Events, (std::vector<std::string>{"beep, file saved", std::string("600 x 600") + edition.Saved}));
   EXPECT_EQ(Listing(), (std::vector<std::string>{"cat.jpg", Desktop().SavedFile.filename().string()}));
 }
