@@ -125,7 +125,13 @@ void TMainForm1::Timer1Timer(TObject* Sender) {
     return;
   }
   Timer1->SetEnabled(false);
-  Button1Click(Sender);
+  try {
+    Button1Click(Sender);
+  } catch (...) {
+    // A failed save is reported, then the run ends as after a save: there is nothing left for
+    // the window to do, and a run without a user must end by itself.
+    Application->HandleException(this);
+  }
   MainForm1->Close();
 }
 

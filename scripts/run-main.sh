@@ -6,8 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh release
 picture=${1:-samples/harbour.jpg}
-if [ -x build/release/app/pipsnip-heart ]; then
-  exec build/release/app/pipsnip-heart "$picture"
-fi
-# Until the program is built, round-trip a BMP through the toolkit's codec.
-exec build/release/tools/bmpcopy/bmpcopy tests/fixtures/sample.bmp build/release/sample-copy.bmp
+exec build/release/app/pipsnip-heart "$picture"

@@ -52,13 +52,12 @@ TEST_F(ProgramTest, PictureFailingAtItsFirstDrawIsReportedOnceAndSavesNothing) {
   EXPECT_EQ(Listing(), std::vector<std::string>{"cut.jpg"});
 }
 
-TEST_F(ProgramTest, UncreatableTargetIsReportedWithoutBeepAndKeepsTheOldFile) {
+TEST_F(ProgramTest, UncreatableTargetIsReportedWithoutBeepKeepsTheOldFileAndEnds) {
   WritePicture(Path("a.bmp"), 300, 300);
   std::ofstream(Path("ルビナ ～ a.jpg")) << "kept";
   fs::permissions(Path("ルビナ ～ a.jpg"), fs::perms::owner_read);
   Start({Path("a.bmp").string()});
-  Desktop().CloseAfterError = true;  // the window stays until the user closes it
-  Run();
+  Run();  // ends after the report
   EXPECT_EQ(Desktop().Events,
             std::vector<std::string>{"ファイル " + Path("ルビナ ～ a.jpg").string() + " を作成できません."});
   std::ifstream in(Path("ルビナ ～ a.jpg"));
@@ -68,7 +67,7 @@ TEST_F(ProgramTest, UncreatableTargetIsReportedWithoutBeepAndKeepsTheOldFile) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "ルビナ ～ a.jpg"}));
 }
 
-TEST_F(ProgramTest, FailedWriteIsReportedWithoutBeepAndLeavesNoFile) {
+TEST_F(ProgramTest, FailedWriteIsReportedWithoutBeepLeavesNoFileAndEnds) {
   // A file-size limit stands in for a full disk; the run happens in a child process so that
   // the limit stays there.
   WritePicture(Path("a.bmp"), 600, 600);
@@ -78,7 +77,6 @@ TEST_F(ProgramTest, FailedWriteIsReportedWithoutBeepAndLeavesNoFile) {
     rlimit limit{2048, 2048};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     Start({Path("a.bmp").string()});
-    Desktop().CloseAfterError = true;
     Run();
     const bool ok = Desktop().Events ==
                     std::vector<std::string>{"ファイル " + Path("ルビナ ～ a.jpg").string() + " に書き込めません."};

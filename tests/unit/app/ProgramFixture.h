@@ -32,7 +32,6 @@ class TRecordingDesktop : public THeadlessBackend {
   std::vector<std::string> Events;  // "beep" (or "beep, file saved") and the boxes' texts
   std::vector<TPoint> Moves;        // the window's positions while it is shown
   fs::path SavedFile;               // the beep notes whether this exists by then
-  bool CloseAfterError = false;     // the user closes the window after an error report
   std::function<void(TRecordingDesktop&)> OnMove;
 
   void CloseWindow() { InjectEvent(TInputEvent::CloseRequest(FWindow)); }
@@ -60,7 +59,6 @@ class TRecordingDesktop : public THeadlessBackend {
   }
   TMessageBoxId BeginMessageBox(const TMessageBoxSpec& spec) override {
     Events.push_back(spec.Text);
-    if (CloseAfterError && spec.Icon == mbiError) CloseWindow();
     return THeadlessBackend::BeginMessageBox(spec);
   }
 

@@ -1,0 +1,93 @@
+// Helpers for the program's end-to-end test on X11:
+//   programprobe box <caption> <icon: none|error> <text>
+//                      shows the message box the toolkit would show for that text (through the
+//                      Qt backend, as the program does), prints "box open", waits for an answer
+//   programprobe click <window id> <x> <y> <seconds>
+//                      clicks the window's point (x, y) again and again, wherever the window has
+//                      moved meanwhile, until the window is gone or the time is up; a negative x
+//                      counts from the window's right edge
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend/qt/QtBackend.h"
+
+namespace {
+
+// Sends a press and a release of the left button at the window's point (x, y), with the
+// screen position it has at this moment. False once the window no longer exists.
+bool ClickOnce(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, int x, int y) {
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  if (g == nullptr) return false;
+  const int left = g->x, top = g->y;
+  if (x < 0) x += g->width;
+  std::free(g);
+  for (std::uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+    xcb_button_press_event_t event{};
+    event.response_type = type;
+    event.detail = 1;
+    event.time = XCB_CURRENT_TIME;
+    event.root = root;
+    event.event = window;
+    event.root_x = static_cast<std::int16_t>(left + x);
+    event.root_y = static_cast<std::int16_t>(top + y);
+    event.event_x = static_cast<std::int16_t>(x);
+    event.event_y = static_cast<std::int16_t>(y);
+    event.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+    event.same_screen = 1;
+    xcb_send_event(c, 0, window, type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS : XCB_EVENT_MASK_BUTTON_RELEASE,
+                   reinterpret_cast<const char*>(&event));
+  }
+  xcb_flush(c);
+  return true;
+}
+
+int Click(xcb_window_t window, int x, int y, double seconds) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) return 1;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int clicks = 0;
+  while (std::chrono::steady_clock::now() < end && ClickOnce(c, root, window, x, y)) {
+    ++clicks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::cout << "clicks " << clicks << std::endl;
+  xcb_disconnect(c);
+  return 0;
+}
+
+int Box(const std::string& caption, const std::string& icon, const std::string& text) {
+  auto backend = TQtBackend::Open();
+  if (!backend) return 1;
+  TMessageBoxSpec spec;
+  spec.Caption = caption;
+  spec.Text = text;
+  spec.Icon = icon == "error" ? mbiError : mbiNone;
+  spec.Buttons = {{"OK", 1}};
+  const TMessageBoxId box = backend->BeginMessageBox(spec);
+  std::cout << "box open" << std::endl;
+  std::vector<TInputEvent> input;
+  while (!backend->MessageBoxResult(box)) backend->PumpEvents(std::chrono::milliseconds(50), input);
+  backend->EndMessageBox(box);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "click" && argc == 6)
+    return Click(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]), std::atoi(argv[4]),
+                 std::atof(argv[5]));
+  if (mode == "box" && argc == 5) return Box(argv[2], argv[3], argv[4]);
+  std::cerr << "usage: programprobe box <caption> <none|error> <text> | programprobe click <window id> <x> <y> <seconds>\n";
+  return 2;
+}

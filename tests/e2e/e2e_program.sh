@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The heart edition on X11 (Qt backend under Xvfb): pictures whose paths hold blanks and
+# full-width characters slide in and are saved beside them, the report box shows the size and
+# closing it ends the program; without arguments the notice and the question come, No opens
+# nothing and Yes opens the information page; closing during the slide saves nothing; a folder
+# without write permission gives the error report and no file.
+# Arguments: the program, then programprobe (reference boxes and polite closing).
+. "$(dirname "$0")/harness.sh"
+program=$1
+probe=$2
+start_xvfb
+export PIPSNIP_BACKEND=qt
+
+# The desktop's address handler is a stand-in that notes what it is asked to open.
+mkdir -p "$E2E_TMP/bin"
+cat >"$E2E_TMP/bin/xdg-open" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$#:\$1" >>"$E2E_TMP/opened"
+SCRIPT
+chmod +x "$E2E_TMP/bin/xdg-open"
+export PATH="$E2E_TMP/bin:$PATH"
+
+title="ピップスニップ×４"
+pics="$E2E_TMP/写真 フォルダ"
+mkdir -p "$pics"
+chmod 755 "$E2E_TMP" "$pics"
+convert -size 800x500 gradient:orange-navy -quality 92 "$pics/港の　夕日 1.jpg"
+convert -size 450x700 gradient:red-green "BMP3:$pics/ハート　絵.BMP"
+
+# wait_for_window <exact title> [seconds] [xdotool option]: polls often, unlike xdotool's --sync.
+wait_for_window() {
+  local deadline=$((SECONDS + ${2:-15})) id
+  while :; do
+    id=$(xdotool search ${3:-} --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
+    [ "$SECONDS" -lt "$deadline" ] || fail "no window titled '$1'"
+    sleep 0.02
+  done
+}
+
+press() {
+  xdotool windowfocus --sync "$1"
+  xdotool key --clearmodifiers "$2"
+}
+
+# same_box <program's box window> <icon> <text>: the program's box equals, pixel for pixel, a
+# box the probe shows with that text. Leaves the program's box open.
+same_box() {
+  import -window "$1" -depth 8 "ppm:$E2E_TMP/box-program.ppm"
+  "$probe" box "$title" "$2" "$3" >"$E2E_TMP/probe.log" 2>&1 &
+  local probe_pid=$!
+  E2E_PIDS+=("$probe_pid")
+  local ids id=""
+  for ((i = 0; i < 200; i++)); do
+    ids=$(xdotool search --name "^$title\$" 2>/dev/null || true)
+    id=$(grep -vx "$1" <<<"$ids" | head -n 1 || true)
+    [ -n "$id" ] && break
+    sleep 0.05
+  done
+  [ -n "$id" ] || fail "the probe's box did not appear"
+  sleep 0.3
+  import -window "$id" -depth 8 "ppm:$E2E_TMP/box-probe.ppm"
+  kill "$probe_pid" 2>/dev/null || true
+  local diff
+  diff=$(compare -metric AE "$E2E_TMP/box-program.ppm" "$E2E_TMP/box-probe.ppm" null: 2>&1 || true)
+  [ "$diff" = "0" ] || fail "the box does not show '$3' ($diff pixels differ)"
+}
+
+# Pictures with blanks and full-width characters in their paths, from the left and the right.
+for case in "45|港の　夕日 1.jpg|港の　夕日 1.jpg|500" "10|ハート　絵.BMP|ハート　絵.jpg|450"; do
+  IFS='|' read -r minute source output side <<<"$case"
+  PIPSNIP_MINUTE=$minute start_program "$program" "$pics/$source"
+  box=$(wait_for_window "$title")
+  saved="$pics/ルビナ ～ $output"
+  [ -f "$saved" ] || fail "no file $saved"
+  [ "$(identify -format '%m %wx%h' "$saved")" = "JPEG ${side}x${side}" ] || fail "$saved is not a ${side}x${side} JPEG"
+  sleep 0.3
+  same_box "$box" none "$side x $side のルビナ形式で保存しました。"
+  press "$box" Return
+  wait_for_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
+  echo "saved $(basename "$saved"), report of $side x $side, ended on OK"
+done
+
+# Without arguments: the notice, then the question; No opens nothing, Yes the encoded address.
+cp "$program" "$E2E_TMP/ピップ heart"
+for answer in Escape y; do
+  start_program "$E2E_TMP/ピップ heart"
+  notice=$(wait_for_window "$title")
+  ! xdotool search --name "^確認\$" >/dev/null 2>&1 || fail "the question came before the notice was closed"
+  press "$notice" Return
+  question=$(wait_for_window "確認")
+  press "$question" "$answer"
+  wait_for_exit 10
+  [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
+done
+sleep 0.5
+opened=$(cat "$E2E_TMP/opened" 2>/dev/null || true)
+[ "$opened" = "1:https://pipsnip.example.org/info.php?pf=w&sn=%E3%83%94%E3%83%83%E3%83%97%20heart" ] \
+  || fail "opened: '$opened'"
+echo "no arguments: notice, question; No opened nothing, Yes opened $opened"
+
+# Closing the window with its close button during the slide ends the program and saves nothing.
+PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg"
+rm -f "$pics/ルビナ ～ 港の　夕日 1.jpg"
+window=$(wait_for_window "ルビナでカット！" 15 --onlyvisible)
+"$probe" click "$window" -12 11 10 >"$E2E_TMP/click.log"
+wait_for_exit 10
+[ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
+[ ! -e "$pics/ルビナ ～ 港の　夕日 1.jpg" ] || fail "closing during the slide saved a file"
+echo "closed during the slide ($(cat "$E2E_TMP/click.log")): nothing saved"
+
+# A folder the user may not write to: the error report, no file, and the run ends on OK.
+locked="$E2E_TMP/鍵 フォルダ"
+mkdir -p "$locked"
+cp "$pics/港の　夕日 1.jpg" "$locked/"
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$locked"
+  run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp)
+else
+  chmod 555 "$locked"
+  run_as=()
+fi
+PIPSNIP_MINUTE=45 start_program "${run_as[@]}" "$program" "$locked/港の　夕日 1.jpg"
+box=$(wait_for_window "$title")
+sleep 0.3
+same_box "$box" error "ファイル $locked/ルビナ ～ 港の　夕日 1.jpg を作成できません."
+press "$box" Return
+wait_for_exit 10
+[ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
+[ "$(ls -A "$locked")" = "港の　夕日 1.jpg" ] || fail "the locked folder holds: $(ls -A "$locked")"
+echo "no write permission: error report, no file"

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The heart edition on the headless desktop, which prints the beep and each message box (answered
+# as Esc would answer it) on standard error: pictures with blanks and full-width characters in
+# their paths are saved beside them with the beep before the report, and the run ends by itself;
+# without arguments: beep, notice, question, nothing opened; a folder without write permission:
+# the error report, no beep and no file.
+# Argument: the program.
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+export PIPSNIP_BACKEND=headless PIPSNIP_SCREEN=1280x800
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# run <log> <command...>: runs until it ends by itself (60 s at most); its status must be 0.
+run() {
+  local log=$1 status=0
+  shift
+  timeout 60 "$@" >"$log" 2>&1 || status=$?
+  [ "$status" -eq 0 ] || { cat "$log"; fail "$* ended with $status"; }
+}
+
+# expect_lines <log> <lines...>: the log's lines from the program, exactly these in this order.
+expect_lines() {
+  local log=$1
+  shift
+  local want got
+  want=$(printf '%s\n' "$@")
+  got=$(grep '^pipsnip: ' "$log" | grep -v 'backend' || true)
+  [ "$got" = "$want" ] || fail "the program printed:
+$got
+instead of:
+$want"
+}
+
+box() { echo "pipsnip: message box [ピップスニップ×４] ($1) $2 | [OK] -> OK"; }
+
+pics="$work/写真 フォルダ"
+mkdir -p "$pics"
+convert -size 800x500 gradient:orange-navy -quality 92 "$pics/港の　夕日 1.jpg"
+convert -size 450x700 gradient:red-green "BMP3:$pics/ハート　絵.BMP"
+
+for case in "45|港の　夕日 1.jpg|港の　夕日 1.jpg|500" "10|ハート　絵.BMP|ハート　絵.jpg|450"; do
+  IFS='|' read -r minute source output side <<<"$case"
+  PIPSNIP_MINUTE=$minute run "$work/run.log" "$program" "$pics/$source"
+  expect_lines "$work/run.log" "pipsnip: beep" "$(box none "$side x $side のルビナ形式で保存しました。")"
+  saved="$pics/ルビナ ～ $output"
+  [ "$(identify -format '%m %wx%h' "$saved")" = "JPEG ${side}x${side}" ] || fail "$saved is not a ${side}x${side} JPEG"
+  echo "saved $(basename "$saved"): $side x $side"
+done
+
+run "$work/run.log" "$program"
+expect_lines "$work/run.log" "pipsnip: beep" \
+  "$(box none "アイコン（実行ファイル）上に画像ファイルをドロップしてください。")" \
+  "pipsnip: message box [確認] (question) インフォメーションを参照しますか？ | [はい(&Y)] [いいえ(&N)] -> いいえ(&N)"
+echo "no arguments: beep, notice, question answered No, nothing opened"
+
+locked="$work/鍵 フォルダ"
+mkdir -p "$locked"
+cp "$pics/港の　夕日 1.jpg" "$locked/"
+chmod 755 "$work"
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$locked"
+  run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp)
+else
+  chmod 555 "$locked"
+  run_as=()
+fi
+PIPSNIP_MINUTE=30 run "$work/run.log" "${run_as[@]}" "$program" "$locked/港の　夕日 1.jpg"
+expect_lines "$work/run.log" "$(box error "ファイル $locked/ルビナ ～ 港の　夕日 1.jpg を作成できません.")"
+[ "$(ls -A "$locked")" = "港の　夕日 1.jpg" ] || fail "the locked folder holds: $(ls -A "$locked")"
+echo "no write permission: error report, no beep, no file"
