@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Start-up to the first frame on screen, under a private Xvfb: the backend demo (our Qt backend
-# showing a shaped, composed window) against a bare Qt window program of the same size, run
-# alternately in the same session. Each program prints the wall-clock time once its first frame
-# has reached the X server; the time is taken from just before it was started.
+# Start-up to the first frame on screen, under a private Xvfb: the toolkit demo (an application
+# with a framed form and a disc-cut child, composed by the toolkit and shown through the Qt
+# backend) against a bare Qt window program of the same size, run alternately in the same
+# session. Each program prints the wall-clock time once its first frame has reached the X
+# server; the time is taken from just before it was started.
 #   bash tests/bench/bench_startup.sh [build folder] [runs]
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-15}
-demo=$build/tests/e2e/backenddemo
+demo=$build/tests/e2e/toolkitdemo
 bare=$build/tests/e2e/bareqtwindow
-[ -x "$demo" ] && [ -x "$bare" ] || { echo "build backenddemo and bareqtwindow into $build first" >&2; exit 2; }
+[ -x "$demo" ] && [ -x "$bare" ] || { echo "build toolkitdemo and bareqtwindow into $build first" >&2; exit 2; }
 
 tmp=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
@@ -35,6 +36,6 @@ median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }
 d=$(median "$tmp/demo")
 b=$(median "$tmp/bare")
 echo "start-up to first frame, median of $runs runs:"
-echo "  backend demo      ${d} us"
+echo "  toolkit demo      ${d} us"
 echo "  bare Qt window    ${b} us"
 awk -v d="$d" -v b="$b" 'BEGIN { printf "  demo / bare       %.2f\n", d / b }'

@@ -4,7 +4,8 @@
 . "$(dirname "$0")/harness.sh"
 demo=$1
 start_xvfb
-start_program "$demo" move
+mkdir "$E2E_TMP/scene"
+start_program "$demo" move "$E2E_TMP/scene"
 wait_for_line '^ready$'
 wid=$(find_window 'Pipsnip move demo')
 target=$(( (1024 - 606) / 2 ))
@@ -31,4 +32,4 @@ for ((i = 1; i < ${#xs[@]}; i++)); do
     fail "${xs[i]} is not on a 32-pixel step from -620"
 done
 [ "$distinct" -ge 4 ] || fail "only $distinct distinct positions seen"
-check_screen "$demo" move
+check_screen "$demo" "$E2E_TMP/scene"

@@ -78,8 +78,8 @@ capture_screen() {
   import -window root -depth 8 "ppm:$1"
 }
 
-# check_screen <demo> <scene>: captures until the screen equals the scene (a few tries, since a
-# frame may still be on its way).
+# check_screen <demo> <scene folder>: captures until the screen equals the scene the demo wrote
+# (a few tries, since a frame may still be on its way).
 check_screen() {
   local i
   for ((i = 0; i < 10; i++)); do
@@ -88,5 +88,5 @@ check_screen() {
     sleep 0.3
   done
   cat "$E2E_TMP/check.log"
-  fail "the screen does not show the $2 scene"
+  fail "the screen does not show the scene in $2"
 }
