@@ -40,7 +40,8 @@ class ClearPointer : public ClearTest {
     BitBlt(shot.Canvas()->Handle(), 0, 0, shot.Width(), shot.Height(), dc, 0, 0, SRCCOPY);
     ReleaseDC(FButton->Handle(), dc);
     bool same = face != nullptr;
-    for (const TRect& r : WindowRegion(FButton).Rects())
+    const TRegion shown = WindowRegion(FButton);
+    for (const TRect& r : shown.Rects())
       for (int y = r.Top; y < r.Bottom && same; ++y)
         for (int x = r.Left; x < r.Right && same; ++x) same = shot.GetPixel(x, y) == face->GetPixel(x, y);
     return same;
