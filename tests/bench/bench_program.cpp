@@ -1,0 +1,178 @@
+// One run's work of the heart edition without the waiting between ticks, on a 6000 x 4000
+// baseline JPEG: the window made from its definition with the picture loaded, the first
+// tick's preparation (square, middle drawn), the capture and the save; against ImageMagick
+// doing the same job (middle 600 x 600, cut by the suit mask onto white, saved at quality 80
+// with 4:2:0 and the floating-point DCT). Times are CPU times (ImageMagick's is its process's).
+// Also the peak memory of the whole program run headless on that picture, and ImageMagick's.
+//
+// Goals: at least 3x faster than ImageMagick; the program's peak under 80 MiB.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/MainWindow1.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/base/CommandLine.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/JPEGImage.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Timer.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 6000, kHeight = 4000;
+std::filesystem::path gFolder;
+std::string Picture() { return (gFolder / "big.jpg").string(); }
+
+// A photo-like baseline JPEG, and the suit as white on black for ImageMagick.
+void MakeInputs() {
+  TBitmap picture(kWidth, kHeight, pf24bit);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> noise(-6, 6);
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* row = picture.ScanLine(y);
+    for (int x = 0; x < kWidth; ++x, row += 3) {
+      const double field = std::sin(x * 0.0019 + std::cos(y * 0.0015) * 3) * std::cos(y * 0.0011);
+      const double detail = std::sin(x * 0.29) * std::sin(y * 0.23) * 16;
+      row[0] = static_cast<std::uint8_t>(std::clamp(100 + 90 * field + detail + noise(random), 0.0, 255.0));
+      row[1] = static_cast<std::uint8_t>(std::clamp(140 + 60 * std::sin(field * 5) + noise(random), 0.0, 255.0));
+      row[2] = static_cast<std::uint8_t>(std::clamp(160 - 80 * field + detail + noise(random), 0.0, 255.0));
+    }
+  }
+  TJPEGImage jpeg;
+  jpeg.Assign(&picture);
+  jpeg.SetCompressionQuality(90);
+  jpeg.SaveToFile(Picture());
+
+  TBitmap mask;
+  mask.LoadFromFile(std::string(PIPSNIP_SOURCE_DIR) + "/editions/heart/mask.bmp");
+  TBitmap whiteOnBlack(mask.Width(), mask.Height(), pf24bit);
+  for (int y = 0; y < mask.Height(); ++y)
+    for (int x = 0; x < mask.Width(); ++x)
+      whiteOnBlack.SetPixel(x, y, mask.GetPixel(x, y) == clFuchsia ? clBlack : clWhite);
+  whiteOnBlack.SaveToFile((gFolder / "mask.bmp").string());
+}
+
+struct ChildRun {
+  double peakMiB = 0;
+  double cpuSeconds = 0;
+};
+
+// Runs a program to its end under /usr/bin/time, for the peak resident set of that program.
+ChildRun RunChild(std::vector<std::string> args) {
+  const std::string report = (gFolder / "time.txt").string();
+  args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", report});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int status = 0;
+  rusage usage{};
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || wait4(pid, &status, 0, &usage) < 0 ||
+      !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed\n", args[5].c_str());
+    std::exit(1);
+  }
+  ChildRun run;
+  if (FILE* f = std::fopen(report.c_str(), "r")) {
+    long kib = 0;
+    if (std::fscanf(f, "%ld", &kib) == 1) run.peakMiB = kib / 1024.0;
+    std::fclose(f);
+  }
+  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return run;
+}
+
+void BM_Program(benchmark::State& state) {
+  const TCommandLine commandLine({"pipsnip-heart", Picture()}, "/usr/bin/pipsnip-heart");
+  TMainForm1::CommandLine = &commandLine;
+  std::ostringstream quiet;
+  for (auto _ : state) {
+    TApplicationScope application(std::make_unique<THeadlessBackend>(TSize{1920, 1080}, quiet));
+    Application->CreateForm(&MainForm1);  // the definition, then the picture's header
+    MainForm1->Show();
+    MainForm1->Timer1Timer(MainForm1->Timer1);   // the first tick: square, middle drawn, first step
+    MainForm1->Button1Click(MainForm1->Timer1);  // capture and save
+    quiet.str({});
+  }
+  MainForm1 = nullptr;
+  TMainForm1::CommandLine = nullptr;
+  state.counters["peak_MiB"] = RunChild({PIPSNIP_HEART_PROGRAM, Picture()}).peakMiB;
+}
+
+void BM_ImageMagick(benchmark::State& state) {
+  const std::string mask = (gFolder / "mask.png").string();
+  double peak = 0;
+  for (auto _ : state) {
+    ChildRun run = RunChild({"convert", Picture(), "-gravity", "center", "-crop", "600x600+0+0", "+repage", "(",
+                             "-size", "600x600", "xc:white", ")", "+swap", mask, "-composite", "-quality", "80",
+                             "-sampling-factor", "2x2", "-define", "jpeg:dct-method=float", "-define",
+                             "jpeg:optimize-coding=false", "-interlace", "none", "-strip",
+                             (gFolder / "magick.jpg").string()});
+    state.SetIterationTime(run.cpuSeconds);
+    peak = run.peakMiB;
+  }
+  state.counters["peak_MiB"] = peak;
+}
+
+BENCHMARK(BM_Program)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ImageMagick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+// Prints the runs as usual, then the figures the goals speak of.
+class TGoalReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const auto& run : runs) {
+      auto& figures = FResults[run.run_name.function_name];
+      figures["ms"] = run.run_name.function_name == "BM_ImageMagick" ? run.GetAdjustedRealTime()
+                                                                     : run.GetAdjustedCPUTime();
+      for (const auto& [name, counter] : run.counters) figures[name] = counter.value;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    auto& ours = FResults["BM_Program"];
+    auto& magick = FResults["BM_ImageMagick"];
+    if (ours["ms"] <= 0) return;
+    std::printf("one run's work (CPU): program %.1f ms, ImageMagick %.1f ms, ImageMagick / program %.1fx (goal >= 3); "
+                "peak: whole headless program %.1f MiB (goal < 80), ImageMagick %.1f MiB\n",
+                ours["ms"], magick["ms"], magick["ms"] / ours["ms"], ours["peak_MiB"], magick["peak_MiB"]);
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, double>> FResults;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("PIPSNIP_BACKEND", "headless", 1);
+  ::setenv("PIPSNIP_MINUTE", "45", 1);
+  char folder[] = "/tmp/bench_program.XXXXXX";
+  if (mkdtemp(folder) == nullptr) return 1;
+  gFolder = folder;
+  MakeInputs();
+  RunChild({"convert", (gFolder / "mask.bmp").string(), (gFolder / "mask.png").string()});
+  benchmark::Initialize(&argc, argv);
+  TGoalReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::filesystem::remove_all(gFolder);
+  return 0;
+}
