@@ -120,7 +120,7 @@ TColor TCanvas::Pixel(int x, int y) { return ::GetPixel(Handle(), x, y); }
 void TCanvas::SetPixel(int x, int y, TColor color) {
   HDC dc = Handle();
   Changing();
-  FillArea(*dc, Rect(x, y, x + 1, y + 1), color);
+  ::SetPixel(dc, x, y, color);
   Changed();
 }
 

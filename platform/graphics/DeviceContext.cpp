@@ -10,6 +10,11 @@ TRegion TDeviceContext::EffectiveClip() const {
   return clip;
 }
 
+bool TDeviceContext::Drawable(int x, int y) const {
+  if (FTarget == nullptr || x < 0 || y < 0 || x >= FTarget->Width() || y >= FTarget->Height()) return false;
+  return !FClip || FClip->Contains(x, y);
+}
+
 TRect TDeviceContext::ClipBox() const {
   TRegion clip = EffectiveClip();
   if (clip.IsEmpty()) return {};
@@ -41,8 +46,11 @@ TColor GetPixel(HDC dc, int x, int y) {
 
 TColor SetPixel(HDC dc, int x, int y, TColor color) {
   if (dc == nullptr || dc->Target() == nullptr) return CLR_INVALID;
-  pipsnip::detail::FillArea(*dc, Rect(x, y, x + 1, y + 1), color);
-  return GetPixel(dc, x, y);
+  const int tx = x + dc->Origin().X, ty = y + dc->Origin().Y;
+  if (!dc->Drawable(tx, ty)) return CLR_INVALID;
+  TBitmap& target = *dc->Target();
+  target.SetIndex(tx, ty, target.ColorToIndex(ColorToRGB(color)));
+  return target.GetPixel(tx, ty);
 }
 
 bool StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh,

@@ -51,6 +51,9 @@ class TDeviceContext {
   void ClearClip() { FClip.reset(); }
   // Where drawing may land now, in target pixels: the clip cut to the target.
   TRegion EffectiveClip() const;
+  // Whether a pixel of the target, in target coordinates, may be drawn: cheaper than EffectiveClip
+  // for single pixels.
+  bool Drawable(int x, int y) const;
   // The bounding box of the effective clip in logical coordinates.
   TRect ClipBox() const;
 
