@@ -75,6 +75,12 @@ void RegisterClearCtrlClasses() {
       .Integer("Height", [](const C& c) { return c.Height(); }, [](C& c, int v) { c.SetHeight(v); }, 48);
   auto panel = registry.Register<TClearPanel, C>("TClearPanel");
   Publish(panel, true);
+  // A new panel follows its parent's font although the streaming default is False, so a panel
+  // that does not must still say so.
+  panel
+      .Boolean("ParentFont", [](const TClearPanel& c) { return c.ParentFont(); },
+               [](TClearPanel& c, bool v) { c.SetParentFont(v); }, false)
+      .Initial(true);
   auto button = registry.Register<TClearButton, C>("TClearButton");
   Publish(button, false);
 }

@@ -44,4 +44,15 @@ TEST(ClearStreaming, NewControlsWriteTheAlwaysStoredAndNonDefaultProperties) {
   EXPECT_EQ(WriteComponentToText(copy), text);
 }
 
+TEST(ClearStreaming, APanelWithItsOwnFontKeepsItThroughWriteAndRead) {
+  RegisterClearCtrlClasses();
+  TClearPanel panel(nullptr);
+  panel.SetName("ClearPanel1");
+  panel.SetParentFont(false);
+  std::unique_ptr<TComponent> read = CreateComponentFromText(WriteComponentToText(&panel));
+  auto* copy = dynamic_cast<TClearPanel*>(read.get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FALSE(copy->ParentFont());
+}
+
 }  // namespace
