@@ -14,45 +14,32 @@ void TShineSpeedButton::CalcDrawPosition(TCanvas* Canvas, TPoint& GlyphPos, TRec
   const bool hasGlyph = !FGlyph->Empty(), hasText = !Caption().empty();
   const int gw = FGlyph->Width(), gh = FGlyph->Height();
 
+  // The box is built along the layout's axis: glyph and caption in their order, Spacing
+  // between them when both are there; then each is centred across the box.
   int w = 0, h = 0, gx = 0, gy = 0, tx = 0, ty = 0;
-  // Appends an item along the layout's axis; `along` is the box's length on that axis.
-  auto append = [&](bool present, int& offset, int& along, int& across, int length, int breadth) {
-    offset = along;
-    if (!present) return;
-    along += length;
-    across = std::max(across, breadth);
-  };
-  const int spacing = hasGlyph && hasText ? FSpacing : 0;
-  switch (FLayout) {
-    case blGlyphLeft:
-      append(hasGlyph, gx, w, h, gw, gh);
-      w += spacing;
-      append(hasText, tx, w, h, tw, th);
-      break;
-    case blGlyphRight:
-      append(hasText, tx, w, h, tw, th);
-      w += spacing;
-      append(hasGlyph, gx, w, h, gw, gh);
-      break;
-    case blGlyphTop:
-      append(hasGlyph, gy, h, w, gh, gw);
-      h += spacing;
-      append(hasText, ty, h, w, th, tw);
-      break;
-    case blGlyphBottom:
-      append(hasText, ty, h, w, th, tw);
-      h += spacing;
-      append(hasGlyph, gy, h, w, gh, gw);
-      break;
-  }
   const bool horizontal = FLayout == blGlyphLeft || FLayout == blGlyphRight;
-  if (horizontal) {
-    if (hasGlyph) gy = (h - gh) / 2;
-    if (hasText) ty = (h - th) / 2;
-  } else {
-    if (hasGlyph) gx = (w - gw) / 2;
-    if (hasText) tx = (w - tw) / 2;
-  }
+  const bool glyphFirst = FLayout == blGlyphLeft || FLayout == blGlyphTop;
+  int& along = horizontal ? w : h;
+  int& across = horizontal ? h : w;
+  struct TItem {
+    bool present;
+    int& offsetAlong;
+    int& offsetAcross;
+    int length, breadth;
+  };
+  TItem glyph{hasGlyph, horizontal ? gx : gy, horizontal ? gy : gx, horizontal ? gw : gh, horizontal ? gh : gw};
+  TItem text{hasText, horizontal ? tx : ty, horizontal ? ty : tx, horizontal ? tw : th, horizontal ? th : tw};
+  auto append = [&](TItem& item) {
+    item.offsetAlong = along;
+    if (!item.present) return;
+    along += item.length;
+    across = std::max(across, item.breadth);
+  };
+  append(glyphFirst ? glyph : text);
+  if (hasGlyph && hasText) along += FSpacing;
+  append(glyphFirst ? text : glyph);
+  for (TItem* item : {&glyph, &text})
+    if (item->present) item->offsetAcross = (across - item->breadth) / 2;
 
   int mx = (clientW - w) / 2, my = (clientH - h) / 2;
   if (FMargin >= 0) {

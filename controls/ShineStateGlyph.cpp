@@ -52,6 +52,13 @@ void ForNonKey(const TPixels& glyph, TPixels& out, std::uint32_t key, F f) {
     }
 }
 
+// Every non-key pixel's channels moved toward the target's: (parts x target + c) / (parts + 1).
+void Toward(const TPixels& glyph, TPixels& out, std::uint32_t key, std::uint32_t target, int parts) {
+  ForNonKey(glyph, out, key, [&](int, int, std::uint32_t p) {
+    return PerChannel(p, target, [parts](int c, int t) { return (parts * t + c) / (parts + 1); });
+  });
+}
+
 bool KeyNextToNonKey(const TPixels& glyph, std::uint32_t key, int x, int y) {
   const int w = glyph.Width(), h = glyph.Height();
   auto nonKey = [&](int nx, int ny) { return nx >= 0 && ny >= 0 && nx < w && ny < h && glyph.Get(nx, ny) != key; };
@@ -78,16 +85,8 @@ void ApplyActive(TActiveImageType effect, const TPixels& glyph, TPixels& out, st
     case aiXorLight:
       ForNonKey(glyph, out, key, [&](int, int, std::uint32_t p) { return (p ^ s) & kRgbMask; });
       break;
-    case aiHalfLight:
-      ForNonKey(glyph, out, key, [&](int, int, std::uint32_t p) {
-        return PerChannel(p, s, [](int c, int sc) { return (sc + c) / 2; });
-      });
-      break;
-    case aiQuaterLight:
-      ForNonKey(glyph, out, key, [&](int, int, std::uint32_t p) {
-        return PerChannel(p, s, [](int c, int sc) { return (3 * sc + c) / 4; });
-      });
-      break;
+    case aiHalfLight: Toward(glyph, out, key, s, 1); break;
+    case aiQuaterLight: Toward(glyph, out, key, s, 3); break;
     case aiAddLight:
       ForNonKey(glyph, out, key, [&](int, int, std::uint32_t p) {
         return PerChannel(p, s, [](int c, int sc) { return std::min(c + sc, 255); });
@@ -127,16 +126,8 @@ void ApplyDisabled(TDisabledImageType effect, const TPixels& glyph, TBitmap& r, 
         return g << 16 | g << 8 | g;
       });
       break;
-    case diAlphaHalfTrans:
-      ForNonKey(glyph, out, key, [&](int, int, std::uint32_t p) {
-        return PerChannel(p, f, [](int c, int fc) { return (fc + c) / 2; });
-      });
-      break;
-    case diAlphaQuaterTrans:
-      ForNonKey(glyph, out, key, [&](int, int, std::uint32_t p) {
-        return PerChannel(p, f, [](int c, int fc) { return (3 * fc + c) / 4; });
-      });
-      break;
+    case diAlphaHalfTrans: Toward(glyph, out, key, f, 1); break;
+    case diAlphaQuaterTrans: Toward(glyph, out, key, f, 3); break;
     case diMaskTrans:
       ForNonKey(glyph, out, key, [&](int x, int y, std::uint32_t p) { return (x + y) % 2 != 0 ? key : p; });
       break;
