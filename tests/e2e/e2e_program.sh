@@ -6,6 +6,7 @@
 # without write permission gives the error report and no file.
 # Arguments: the program, then programprobe (reference boxes and polite closing).
 . "$(dirname "$0")/harness.sh"
+. "$(dirname "$0")/program_inputs.sh"
 program=$1
 probe=$2
 start_xvfb
@@ -22,10 +23,8 @@ export PATH="$E2E_TMP/bin:$PATH"
 
 title="ピップスニップ×４"
 pics="$E2E_TMP/写真 フォルダ"
-mkdir -p "$pics"
+make_pictures "$pics"
 chmod 755 "$E2E_TMP" "$pics"
-convert -size 800x500 gradient:orange-navy -quality 92 "$pics/港の　夕日 1.jpg"
-convert -size 450x700 gradient:red-green "BMP3:$pics/ハート　絵.BMP"
 
 # wait_for_window <exact title> [seconds] [xdotool option]: polls often, unlike xdotool's --sync.
 wait_for_window() {
@@ -111,16 +110,8 @@ echo "closed during the slide ($(cat "$E2E_TMP/click.log")): nothing saved"
 
 # A folder the user may not write to: the error report, no file, and the run ends on OK.
 locked="$E2E_TMP/鍵 フォルダ"
-mkdir -p "$locked"
-cp "$pics/港の　夕日 1.jpg" "$locked/"
-if [ "$(id -u)" -eq 0 ]; then
-  chmod 755 "$locked"
-  run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp)
-else
-  chmod 555 "$locked"
-  run_as=()
-fi
-PIPSNIP_MINUTE=45 start_program "${run_as[@]}" "$program" "$locked/港の　夕日 1.jpg"
+make_locked_folder "$locked" "$pics/港の　夕日 1.jpg"
+PIPSNIP_MINUTE=45 start_program "${RUN_AS[@]}" "$program" "$locked/港の　夕日 1.jpg"
 box=$(wait_for_window "$title")
 sleep 0.3
 same_box "$box" error "ファイル $locked/ルビナ ～ 港の　夕日 1.jpg を作成できません."

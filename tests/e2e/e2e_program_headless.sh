@@ -10,6 +10,7 @@ program=$1
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 export PIPSNIP_BACKEND=headless PIPSNIP_SCREEN=1280x800
+. "$(dirname "$0")/program_inputs.sh"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -40,9 +41,7 @@ $want"
 box() { echo "pipsnip: message box [ピップスニップ×４] ($1) $2 | [OK] -> OK"; }
 
 pics="$work/写真 フォルダ"
-mkdir -p "$pics"
-convert -size 800x500 gradient:orange-navy -quality 92 "$pics/港の　夕日 1.jpg"
-convert -size 450x700 gradient:red-green "BMP3:$pics/ハート　絵.BMP"
+make_pictures "$pics"
 
 for case in "45|港の　夕日 1.jpg|港の　夕日 1.jpg|500" "10|ハート　絵.BMP|ハート　絵.jpg|450"; do
   IFS='|' read -r minute source output side <<<"$case"
@@ -60,17 +59,8 @@ expect_lines "$work/run.log" "pipsnip: beep" \
 echo "no arguments: beep, notice, question answered No, nothing opened"
 
 locked="$work/鍵 フォルダ"
-mkdir -p "$locked"
-cp "$pics/港の　夕日 1.jpg" "$locked/"
-chmod 755 "$work"
-if [ "$(id -u)" -eq 0 ]; then
-  chmod 755 "$locked"
-  run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp)
-else
-  chmod 555 "$locked"
-  run_as=()
-fi
-PIPSNIP_MINUTE=30 run "$work/run.log" "${run_as[@]}" "$program" "$locked/港の　夕日 1.jpg"
+make_locked_folder "$locked" "$pics/港の　夕日 1.jpg"
+PIPSNIP_MINUTE=30 run "$work/run.log" "${RUN_AS[@]}" "$program" "$locked/港の　夕日 1.jpg"
 expect_lines "$work/run.log" "$(box error "ファイル $locked/ルビナ ～ 港の　夕日 1.jpg を作成できません.")"
 [ "$(ls -A "$locked")" = "港の　夕日 1.jpg" ] || fail "the locked folder holds: $(ls -A "$locked")"
 echo "no write permission: error report, no beep, no file"
