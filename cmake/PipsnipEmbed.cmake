@@ -16,3 +16,19 @@ function(pipsnip_embed_form target definition)
     VERBATIM)
   target_sources(${target} PRIVATE "${out}")
 endfunction()
+
+# pipsnip_embed_resource(<target> <name> <file>)
+# Compiles a file's bytes into <target> as the resource <name> (FindEmbeddedResource in
+# platform/base/EmbeddedResource.h); editing the file rebuilds it.
+function(pipsnip_embed_resource target name file)
+  get_filename_component(src "${file}" ABSOLUTE)
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_${name}_resource.cpp")
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/EmbedResource.cmake")
+  add_custom_command(OUTPUT "${out}"
+    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DINPUT=${src} -DOUTPUT=${out}
+      -P "${script}"
+    DEPENDS "${src}" "${script}"
+    COMMENT "Embedding ${name} from ${file}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${out}")
+endfunction()

@@ -25,6 +25,7 @@
 #include "platform/base/Types.h"
 
 class TBitmap;
+class TIcon;
 class TRegion;
 
 using TNativeWindowId = std::uint32_t;
@@ -134,7 +135,9 @@ class TBackend {
   // The window's shape in window coordinates (copied); null makes it rectangular again.
   virtual void SetNativeWindowShape(TNativeWindowId id, const TRegion* shape) = 0;
   virtual void SetNativeWindowTitle(TNativeWindowId id, const std::string& title) = 0;
-  virtual void SetNativeWindowIcon(TNativeWindowId /*id*/, const TBitmap& /*icon*/) {}
+  // The icon the desktop shows for the window (read during the call only); an empty one
+  // removes it.
+  virtual void SetNativeWindowIcon(TNativeWindowId /*id*/, const TIcon& /*icon*/) {}
   // Puts the backing store on screen; dirty is the changed part in window coordinates. The store
   // is read during the call only and should have the window's size (extra pixels are ignored,
   // missing ones show as black).

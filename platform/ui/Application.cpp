@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/base/EmbeddedResource.h"
+#include "platform/graphics/Icon.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Mouse.h"
@@ -22,10 +24,17 @@ constexpr std::chrono::milliseconds kBoxPoll(20);
 TApplication::TApplication(std::unique_ptr<TBackend> backend)
     : TComponent(nullptr),
       FBackend(std::move(backend)),
+      FIcon(std::make_unique<TIcon>()),
       FQueue(std::make_unique<TMessageQueue>()),
       FTimers(std::make_unique<TTimerQueue>()),
       FWindows(std::make_unique<TWindowManager>(*FBackend)),
-      FPointer(std::make_unique<TPointerRouter>(*FBackend, *FWindows)) {}
+      FPointer(std::make_unique<TPointerRouter>(*FBackend, *FWindows)) {
+  if (auto icon = FindEmbeddedResource("MAINICON")) FIcon->LoadFromMemory(icon->data(), icon->size());
+  FWindows->SetIcon(FIcon.get());
+  FIcon->OnChange = TNotifyEvent([this](TObject*) { FWindows->SetIcon(FIcon.get()); });
+}
+
+void TApplication::SetIcon(const TIcon* Value) { FIcon->Assign(Value); }
 
 TApplication::~TApplication() {
   Destroying();

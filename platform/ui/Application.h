@@ -14,6 +14,7 @@
 #include "platform/ui/Component.h"
 
 class TCustomForm;
+class TIcon;
 class TMessageQueue;
 class TTimerQueue;
 class TWindowManager;
@@ -35,6 +36,12 @@ class TApplication : public TComponent {
   // The caption of ShowMessage boxes and of exception reports.
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& Value) { FTitle = Value; }
+
+  // The icon of every top-level window. It starts as the program's compiled-in MAINICON when
+  // the program has one (a malformed one raises EInvalidGraphic), and empty otherwise;
+  // changing it changes the windows' icon.
+  TIcon* Icon() const { return FIcon.get(); }
+  void SetIcon(const TIcon* Value);
 
   // Makes a form of class T owned by the application. Reference points to the new form
   // before T's constructor body runs and is set back to null when construction raises. Then
@@ -85,6 +92,7 @@ class TApplication : public TComponent {
   bool DispatchInput();
 
   std::unique_ptr<TBackend> FBackend;
+  std::unique_ptr<TIcon> FIcon;  // outlives the windows, which show it
   std::unique_ptr<TMessageQueue> FQueue;
   std::unique_ptr<TTimerQueue> FTimers;
   std::unique_ptr<TWindowManager> FWindows;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/Icon.h"
 #include "platform/ui/ControlCanvas.h"
 #include "platform/ui/WinControl.h"
 
@@ -71,6 +72,7 @@ HWND TWindowManager::Create(TWinControl* control, HWND parent, const TRect& boun
   } else {
     w->Store = std::make_unique<TBitmap>(std::max(bounds.Width(), 0), std::max(bounds.Height(), 0));
     w->Native = FBackend.CreateNativeWindow(bounds, control->Caption());
+    if (FIcon != nullptr && !FIcon->Empty()) FBackend.SetNativeWindowIcon(w->Native, *FIcon);
     FTopLevels.push_back(w);
     w->Damage = Shape(w);
     SetVisible(w->Handle, visible);
@@ -144,6 +146,12 @@ void TWindowManager::SetVisible(HWND hwnd, bool visible) {
 void TWindowManager::SetTitle(HWND hwnd, const std::string& title) {
   TWindow* w = Find(hwnd);
   if (w != nullptr && w->Parent == nullptr) FBackend.SetNativeWindowTitle(w->Native, title);
+}
+
+void TWindowManager::SetIcon(const TIcon* icon) {
+  FIcon = icon;
+  const TIcon none;
+  for (TWindow* top : FTopLevels) FBackend.SetNativeWindowIcon(top->Native, icon != nullptr ? *icon : none);
 }
 
 void TWindowManager::BringToFront(HWND hwnd) {

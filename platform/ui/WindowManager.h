@@ -17,6 +17,7 @@
 #include "platform/graphics/Region.h"
 #include "platform/ui/Messages.h"
 
+class TIcon;
 class TWinControl;
 class TControl;
 class TControlCanvas;
@@ -37,6 +38,9 @@ class TWindowManager {
   void SetBounds(HWND hwnd, const TRect& bounds);
   void SetVisible(HWND hwnd, bool visible);
   void SetTitle(HWND hwnd, const std::string& title);
+  // The icon of every top-level window, now and when made; null or empty: none. The icon
+  // stays the caller's and must outlive the windows; call again when it changes.
+  void SetIcon(const TIcon* icon);
   // Moves the window to the top of its siblings.
   void BringToFront(HWND hwnd);
   void SetRegion(HWND hwnd, std::unique_ptr<TRegion> region);
@@ -98,4 +102,5 @@ class TWindowManager {
   std::vector<std::unique_ptr<TDeviceContext>> FOpenContexts;
   std::vector<TControlCanvas*> FCanvases;
   HWND FNextHandle = 1;
+  const TIcon* FIcon = nullptr;
 };

@@ -148,6 +148,18 @@ void THeadlessBackend::SetNativeWindowTitle(TNativeWindowId id, const std::strin
   if (auto* w = Find(id)) w->Title = title;
 }
 
+void THeadlessBackend::SetNativeWindowIcon(TNativeWindowId id, const TIcon& icon) {
+  auto* w = Find(id);
+  if (w == nullptr) return;
+  if (icon.Empty()) {
+    w->Icon.reset();
+    return;
+  }
+  auto copy = std::make_shared<TIcon>();
+  copy->Assign(&icon);
+  w->Icon = std::move(copy);
+}
+
 void THeadlessBackend::PresentNativeWindow(TNativeWindowId id, const TBitmap&, const TRect& dirty) {
   if (auto* w = Find(id)) {
     ++w->PresentCount;

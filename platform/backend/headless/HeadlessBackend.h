@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/graphics/Icon.h"
 #include "platform/graphics/Region.h"
 
 // What the headless desktop knows about a native window.
@@ -23,6 +25,7 @@ struct THeadlessWindow {
   std::string Title;
   bool Visible = false;
   std::optional<TRegion> Shape;  // in window coordinates; none: rectangular
+  std::shared_ptr<const TIcon> Icon;  // a copy of the last icon set; null: none
   int PresentCount = 0;
   TRect LastDirty;
 };
@@ -41,6 +44,7 @@ class THeadlessBackend : public TBackend {
   void SetNativeWindowBounds(TNativeWindowId id, const TRect& bounds) override;
   void SetNativeWindowShape(TNativeWindowId id, const TRegion* shape) override;
   void SetNativeWindowTitle(TNativeWindowId id, const std::string& title) override;
+  void SetNativeWindowIcon(TNativeWindowId id, const TIcon& icon) override;
   void PresentNativeWindow(TNativeWindowId id, const TBitmap& store, const TRect& dirty) override;
 
   void PumpEvents(std::chrono::milliseconds maxWait, std::vector<TInputEvent>& out) override;

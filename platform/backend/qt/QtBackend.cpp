@@ -20,21 +20,27 @@
 #include <map>
 
 #include "platform/backend/qt/QtNativeWindow.h"
+#include "platform/base/CommandLine.h"
+#include "platform/base/FileNames.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Icon.h"
 #include "platform/graphics/Region.h"
 
 namespace {
 
 QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-QImage ToQImage(const TBitmap& bitmap) {
-  QImage image(std::max(bitmap.Width(), 1), std::max(bitmap.Height(), 1), QImage::Format_RGB32);
-  for (int y = 0; y < bitmap.Height(); ++y)
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const TColor c = bitmap.GetPixel(x, y);
-      image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+// Transparent where the icon's mask says so.
+QImage ToQImage(const TIcon& icon) {
+  const TBitmap& image = icon.Image();
+  QImage out(image.Width(), image.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const TColor c = image.GetPixel(x, y);
+      out.setPixel(x, y, icon.IsTransparentAt(x, y) ? qRgba(0, 0, 0, 0)
+                                                    : qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
     }
-  return image;
+  return out;
 }
 
 QMessageBox::Icon ToQIcon(TMessageBoxIcon icon) {
@@ -58,10 +64,6 @@ void PrepareQtEnvironment() {
   setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
-int gArgc = 1;
-char gProgramName[] = "pipsnip";
-char* gArgv[] = {gProgramName, nullptr};
-
 }  // namespace
 
 struct TQtBackend::TImpl {
@@ -71,6 +73,11 @@ struct TQtBackend::TImpl {
     std::optional<int> Result;
   };
 
+  // Qt names the windows' class after the program, so the desktop matches each program's
+  // windows to its own desktop entry. QApplication keeps these for its lifetime.
+  std::string ProgramName;
+  int Argc = 1;
+  char* Argv[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> OwnApp;  // null when the program made its own
   QAbstractEventDispatcher* Dispatcher = nullptr;
   std::atomic<bool> Woken{false};
@@ -105,7 +112,10 @@ std::unique_ptr<TQtBackend> TQtBackend::Open() {
 TQtBackend::TQtBackend() : FImpl(std::make_unique<TImpl>()) {
   if (!QApplication::instance()) {
     PrepareQtEnvironment();
-    FImpl->OwnApp = std::make_unique<QApplication>(gArgc, gArgv);
+    FImpl->ProgramName = ExtractFileName(ParamStr(0));
+    if (FImpl->ProgramName.empty()) FImpl->ProgramName = "pipsnip";
+    FImpl->Argv[0] = FImpl->ProgramName.data();
+    FImpl->OwnApp = std::make_unique<QApplication>(FImpl->Argc, FImpl->Argv);
   }
   // Closing a message box must not end anything: the toolkit owns the program's lifetime.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -164,9 +174,9 @@ void TQtBackend::SetNativeWindowTitle(TNativeWindowId id, const std::string& tit
   if (auto* w = FImpl->Find(id)) w->setWindowTitle(ToQString(title));
 }
 
-void TQtBackend::SetNativeWindowIcon(TNativeWindowId id, const TBitmap& icon) {
-  if (auto* w = FImpl->Find(id); w && !icon.Empty())
-    w->setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon))));
+void TQtBackend::SetNativeWindowIcon(TNativeWindowId id, const TIcon& icon) {
+  if (auto* w = FImpl->Find(id))
+    w->setWindowIcon(icon.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ToQImage(icon))));
 }
 
 void TQtBackend::PresentNativeWindow(TNativeWindowId id, const TBitmap& store, const TRect& dirty) {

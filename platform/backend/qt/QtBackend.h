@@ -22,7 +22,7 @@ class TQtBackend : public TBackend {
   void SetNativeWindowBounds(TNativeWindowId id, const TRect& bounds) override;
   void SetNativeWindowShape(TNativeWindowId id, const TRegion* shape) override;
   void SetNativeWindowTitle(TNativeWindowId id, const std::string& title) override;
-  void SetNativeWindowIcon(TNativeWindowId id, const TBitmap& icon) override;
+  void SetNativeWindowIcon(TNativeWindowId id, const TIcon& icon) override;
   void PresentNativeWindow(TNativeWindowId id, const TBitmap& store, const TRect& dirty) override;
 
   void PumpEvents(std::chrono::milliseconds maxWait, std::vector<TInputEvent>& out) override;
