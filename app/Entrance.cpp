@@ -1,7 +1,5 @@
 #include "app/Entrance.h"
 
-#include <algorithm>
-
 namespace pipsnip::detail {
 
 TEntrySide EntrySideOfMinute(int minute) {
@@ -58,7 +56,5 @@ bool StepTowardCentre(TEntrySide side, TPoint& pos, TSize window, TSize screen) 
   pos.Y -= kStepPixels;
   return true;
 }
-
-int SquareSide(int width, int height) { return std::min({width, height, kDesignedClientSide}); }
 
 }  // namespace pipsnip::detail

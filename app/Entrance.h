@@ -27,7 +27,4 @@ TPoint StartPosition(TEntrySide side, TSize window, TSize screen);
 // has not reached the line; false (pos unchanged) once it has reached or passed it.
 bool StepTowardCentre(TEntrySide side, TPoint& pos, TSize window, TSize screen);
 
-// The side of the square client area for a picture of width by height.
-int SquareSide(int width, int height);
-
 }  // namespace pipsnip::detail

@@ -28,10 +28,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Timer.h"
 
-#ifndef PIPSNIP_INFO_SITE
-#define PIPSNIP_INFO_SITE "https://pipsnip.example.org"
-#endif
-
 TMainForm1* MainForm1 = nullptr;
 const TCommandLine* TMainForm1::CommandLine = nullptr;
 

@@ -79,9 +79,3 @@ TEST(Entrance, EdgeScreens) {
   EXPECT_EQ(small.size(), 17u);
   EXPECT_GE(small.back().X, (320 - 606) / 2);
 }
-
-TEST(Entrance, SquareSide) {
-  const int cases[][3] = {{800, 600, 600}, {400, 300, 300}, {300, 400, 300}, {599, 1000, 599},
-                          {1001, 700, 600}, {200, 200, 200}, {600, 600, 600}, {6000, 4000, 600}};
-  for (auto& c : cases) EXPECT_EQ(SquareSide(c[0], c[1]), c[2]) << c[0] << "x" << c[1];
-}
