@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Image.h"
@@ -46,6 +48,16 @@ TEST_F(ProgramTest, CompositeIsThePictureInsideTheSuitAndWhiteOutside) {
       for (int shift : {0, 8, 16}) total += std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255));
     }
   EXPECT_LT(static_cast<double>(total) / (600.0 * 600 * 3), 6.0);
+
+  // Baseline at quality 80: the first luminance entry is 16 scaled by 40 percent; Y is 2x2.
+  std::ifstream file(Desktop().SavedFile, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::size_t dqt = bytes.find("\xFF\xDB");
+  const std::size_t sof = bytes.find("\xFF\xC0");
+  ASSERT_NE(dqt, std::string::npos);
+  ASSERT_NE(sof, std::string::npos);
+  EXPECT_EQ(static_cast<int>(bytes[dqt + 5]), (16 * 40 + 50) / 100);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[sof + 11]), 0x22);
   EXPECT_EQ(Listing(), (std::vector<std::string>{"ルビナ ～ 港 の 写真.jpg", "港 の 写真.bmp"}));
 }
 
