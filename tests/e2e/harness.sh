@@ -29,7 +29,7 @@ fail() {
 
 # Xvfb picks a free display number itself and writes it to descriptor 3 once it accepts clients.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$E2E_TMP/display" \
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp -noreset 3>"$E2E_TMP/display" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
   local i
