@@ -23,9 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TCanvas* canvas = target.Canvas();
   const int width = jpeg.Width(), height = jpeg.Height();
   auto draw = [&](auto&& step) {
+    // Damaged data raises EJPEG; a picture too large to decode raises EOutOfResources.
     try {
       step();
-    } catch (const EJPEG&) {
+    } catch (const Exception&) {
     }
   };
   draw([&] { canvas->Draw(-1, -1, &jpeg); });
