@@ -100,7 +100,7 @@ struct TMessageBoxButton {
   int Result = 0;    // what MessageBoxResult reports when this button answers
 };
 
-struct TMessageBoxSpec {
+struct TMessageBoxRequest {
   std::string Caption;
   std::string Text;
   TMessageBoxIcon Icon = mbiNone;
@@ -110,9 +110,9 @@ struct TMessageBoxSpec {
 };
 
 // The index of the button Esc answers: EscapeButton when it names a button, otherwise the last.
-inline int EscapeButtonIndex(const TMessageBoxSpec& spec) {
-  const int n = static_cast<int>(spec.Buttons.size());
-  return spec.EscapeButton >= 0 && spec.EscapeButton < n ? spec.EscapeButton : n - 1;
+inline int EscapeButtonIndex(const TMessageBoxRequest& request) {
+  const int n = static_cast<int>(request.Buttons.size());
+  return request.EscapeButton >= 0 && request.EscapeButton < n ? request.EscapeButton : n - 1;
 }
 
 class TBackend {
@@ -157,7 +157,7 @@ class TBackend {
   virtual bool OpenAddress(const std::string& url) = 0;
 
   // Message boxes.
-  virtual TMessageBoxId BeginMessageBox(const TMessageBoxSpec& spec) = 0;
+  virtual TMessageBoxId BeginMessageBox(const TMessageBoxRequest& request) = 0;
   // The result of the answering button, or nothing while the box is still open.
   virtual std::optional<int> MessageBoxResult(TMessageBoxId id) = 0;
   // Closes the box if it is still open and forgets it.

@@ -105,8 +105,8 @@ void TApplication::ModalLoop(const std::function<bool()>& done) {
   while (!done() && !FTerminated) HandleMessage();
 }
 
-int TApplication::MessageBox(const TMessageBoxSpec& spec) {
-  const TMessageBoxId id = FBackend->BeginMessageBox(spec);
+int TApplication::MessageBox(const TMessageBoxRequest& request) {
+  const TMessageBoxId id = FBackend->BeginMessageBox(request);
   std::optional<int> answer;
   auto answered = [&] {
     answer = FBackend->MessageBoxResult(id);
@@ -125,8 +125,8 @@ int TApplication::MessageBox(const TMessageBoxSpec& spec) {
   timers.Stop(poll);
   FBackend->EndMessageBox(id);
   if (answer) return *answer;
-  if (spec.Buttons.empty()) return 0;
-  return spec.Buttons[static_cast<std::size_t>(EscapeButtonIndex(spec))].Result;
+  if (request.Buttons.empty()) return 0;
+  return request.Buttons[static_cast<std::size_t>(EscapeButtonIndex(request))].Result;
 }
 
 void TApplication::HandleException(TObject* Sender) {
@@ -150,14 +150,14 @@ void TApplication::HandleException(TObject* Sender) {
 }
 
 void TApplication::ShowException(const Exception& E) {
-  TMessageBoxSpec spec;
-  spec.Caption = FTitle;
-  spec.Text = E.Message();
+  TMessageBoxRequest request;
+  request.Caption = FTitle;
+  request.Text = E.Message();
   // By byte: the last byte of a multibyte character sorts after "." as well.
-  if (!spec.Text.empty() && static_cast<unsigned char>(spec.Text.back()) > '.') spec.Text += '.';
-  spec.Icon = mbiError;
-  spec.Buttons = {{"OK", 1}};
-  MessageBox(spec);
+  if (!request.Text.empty() && static_cast<unsigned char>(request.Text.back()) > '.') request.Text += '.';
+  request.Icon = mbiError;
+  request.Buttons = {{"OK", 1}};
+  MessageBox(request);
 }
 
 void TApplication::FormCreated(TCustomForm* Form) {

@@ -67,7 +67,7 @@ class TApplication : public TComponent {
   bool Terminated() const { return FTerminated; }
 
   // Shows a message box and runs the loop until it is answered; returns the answer.
-  int MessageBox(const TMessageBoxSpec& spec);
+  int MessageBox(const TMessageBoxRequest& request);
 
   // Called inside a catch block: passes the exception being handled to OnException, or to
   // ShowException when no handler is bound. Anything that is no Exception is reported as

@@ -33,10 +33,10 @@ constexpr TTypeInfo kTypes[] = {
 std::string Title() { return Application != nullptr ? Application->Title() : std::string(); }
 
 // The index of the first of the wanted buttons that the box has; -1 when none.
-int FirstPresent(const TMessageBoxSpec& spec, std::initializer_list<TModalResult> wanted) {
+int FirstPresent(const TMessageBoxRequest& request, std::initializer_list<TModalResult> wanted) {
   for (TModalResult r : wanted)
-    for (std::size_t i = 0; i < spec.Buttons.size(); ++i)
-      if (spec.Buttons[i].Result == r) return static_cast<int>(i);
+    for (std::size_t i = 0; i < request.Buttons.size(); ++i)
+      if (request.Buttons[i].Result == r) return static_cast<int>(i);
   return -1;
 }
 
@@ -44,26 +44,26 @@ int FirstPresent(const TMessageBoxSpec& spec, std::initializer_list<TModalResult
 
 void ShowMessage(const std::string& Msg) {
   if (Application == nullptr) return;
-  TMessageBoxSpec spec;
-  spec.Caption = Title();
-  spec.Text = Msg;
-  spec.Buttons = {{"OK", mrOk}};
-  Application->MessageBox(spec);
+  TMessageBoxRequest request;
+  request.Caption = Title();
+  request.Text = Msg;
+  request.Buttons = {{"OK", mrOk}};
+  Application->MessageBox(request);
 }
 
 TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int) {
   if (Application == nullptr) return mrNone;
   const TTypeInfo& type = kTypes[DlgType];
-  TMessageBoxSpec spec;
-  spec.Caption = type.Caption != nullptr ? std::string(type.Caption) : Title();
-  spec.Text = Msg;
-  spec.Icon = type.Icon;
+  TMessageBoxRequest request;
+  request.Caption = type.Caption != nullptr ? std::string(type.Caption) : Title();
+  request.Text = Msg;
+  request.Icon = type.Icon;
   for (int b = mbYes; b <= mbYesToAll; ++b)
-    if (Buttons.Contains(static_cast<TMsgDlgBtn>(b))) spec.Buttons.push_back({kButtons[b].Text, kButtons[b].Result});
-  if (spec.Buttons.empty()) return mrNone;
-  spec.DefaultButton = std::max(FirstPresent(spec, {mrYes, mrOk}), 0);
-  spec.EscapeButton = FirstPresent(spec, {mrCancel, mrNo, mrOk});
-  return Application->MessageBox(spec);
+    if (Buttons.Contains(static_cast<TMsgDlgBtn>(b))) request.Buttons.push_back({kButtons[b].Text, kButtons[b].Result});
+  if (request.Buttons.empty()) return mrNone;
+  request.DefaultButton = std::max(FirstPresent(request, {mrYes, mrOk}), 0);
+  request.EscapeButton = FirstPresent(request, {mrCancel, mrNo, mrOk});
+  return Application->MessageBox(request);
 }
 
 bool MessageBeep(unsigned) {

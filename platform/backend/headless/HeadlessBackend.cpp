@@ -261,13 +261,13 @@ bool THeadlessBackend::OpenAddress(const std::string& url) {
   return true;
 }
 
-TMessageBoxId THeadlessBackend::BeginMessageBox(const TMessageBoxSpec& spec) {
+TMessageBoxId THeadlessBackend::BeginMessageBox(const TMessageBoxRequest& request) {
   const TMessageBoxId id = FNextBoxId++;
-  TBox box{spec, std::nullopt};
-  if (box.Spec.Buttons.empty()) box.Spec.Buttons.push_back({"OK", 1});
-  FBoxesShown.push_back(box.Spec);
+  TBox box{request, std::nullopt};
+  if (box.Request.Buttons.empty()) box.Request.Buttons.push_back({"OK", 1});
+  FBoxesShown.push_back(box.Request);
 
-  int answer = EscapeButtonIndex(box.Spec);
+  int answer = EscapeButtonIndex(box.Request);
   bool answered = !FHoldBoxes;
   if (!FQueuedAnswers.empty()) {
     answer = FQueuedAnswers.front();
@@ -275,13 +275,13 @@ TMessageBoxId THeadlessBackend::BeginMessageBox(const TMessageBoxSpec& spec) {
     answered = true;
   }
 
-  FLog << "pipsnip: message box [" << OneLine(box.Spec.Caption) << "] (" << IconName(box.Spec.Icon)
-       << ") " << OneLine(box.Spec.Text) << " |";
-  for (const auto& b : box.Spec.Buttons) FLog << " [" << OneLine(b.Text) << "]";
+  FLog << "pipsnip: message box [" << OneLine(box.Request.Caption) << "] (" << IconName(box.Request.Icon)
+       << ") " << OneLine(box.Request.Text) << " |";
+  for (const auto& b : box.Request.Buttons) FLog << " [" << OneLine(b.Text) << "]";
   if (answered) {
-    answer = std::clamp(answer, 0, static_cast<int>(box.Spec.Buttons.size()) - 1);
-    box.Result = box.Spec.Buttons[answer].Result;
-    FLog << " -> " << OneLine(box.Spec.Buttons[answer].Text);
+    answer = std::clamp(answer, 0, static_cast<int>(box.Request.Buttons.size()) - 1);
+    box.Result = box.Request.Buttons[answer].Result;
+    FLog << " -> " << OneLine(box.Request.Buttons[answer].Text);
   }
   FLog << std::endl;
 
@@ -303,10 +303,10 @@ void THeadlessBackend::QueueMessageBoxAnswer(int buttonIndex) {
 void THeadlessBackend::AnswerMessageBox(TMessageBoxId id, int buttonIndex) {
   auto it = FBoxes.find(id);
   if (it == FBoxes.end() || it->second.Result) return;
-  const auto& buttons = it->second.Spec.Buttons;
+  const auto& buttons = it->second.Request.Buttons;
   const int index = std::clamp(buttonIndex, 0, static_cast<int>(buttons.size()) - 1);
   it->second.Result = buttons[index].Result;
-  FLog << "pipsnip: message box [" << OneLine(it->second.Spec.Caption) << "] answered "
+  FLog << "pipsnip: message box [" << OneLine(it->second.Request.Caption) << "] answered "
        << OneLine(buttons[index].Text) << std::endl;
   Wake();
 }

@@ -55,7 +55,7 @@ class THeadlessBackend : public TBackend {
   void Beep() override;
   bool OpenAddress(const std::string& url) override;
 
-  TMessageBoxId BeginMessageBox(const TMessageBoxSpec& spec) override;
+  TMessageBoxId BeginMessageBox(const TMessageBoxRequest& request) override;
   std::optional<int> MessageBoxResult(TMessageBoxId id) override;
   void EndMessageBox(TMessageBoxId id) override;
 
@@ -66,7 +66,7 @@ class THeadlessBackend : public TBackend {
   TNativeWindowId WindowAt(TPoint screen) const;
   int BeepCount() const { return FBeepCount; }
   const std::vector<std::string>& OpenedAddresses() const { return FOpenedAddresses; }
-  const std::vector<TMessageBoxSpec>& MessageBoxesShown() const { return FBoxesShown; }
+  const std::vector<TMessageBoxRequest>& MessageBoxesShown() const { return FBoxesShown; }
 
   // Pointer input as a display would report it: moves between windows bring leave and enter
   // events, and while a button is held the events go to the window it was pressed in.
@@ -87,7 +87,7 @@ class THeadlessBackend : public TBackend {
 
  private:
   struct TBox {
-    TMessageBoxSpec Spec;
+    TMessageBoxRequest Request;
     std::optional<int> Result;
   };
 
@@ -113,7 +113,7 @@ class THeadlessBackend : public TBackend {
   TMessageBoxId FNextBoxId = 1;
   std::deque<int> FQueuedAnswers;
   bool FHoldBoxes = false;
-  std::vector<TMessageBoxSpec> FBoxesShown;
+  std::vector<TMessageBoxRequest> FBoxesShown;
 
   int FBeepCount = 0;
   std::vector<std::string> FOpenedAddresses;

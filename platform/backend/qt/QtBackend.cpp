@@ -237,10 +237,10 @@ bool TQtBackend::OpenAddress(const std::string& url) {
   return QDesktopServices::openUrl(address);
 }
 
-TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxSpec& spec) {
+TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxRequest& request) {
   const TMessageBoxId id = FImpl->NextBoxId++;
   TImpl::TBox& box = FImpl->Boxes[id];
-  auto* widget = new QMessageBox(ToQIcon(spec.Icon), ToQString(spec.Caption), ToQString(spec.Text));
+  auto* widget = new QMessageBox(ToQIcon(request.Icon), ToQString(request.Caption), ToQString(request.Text));
   box.Widget = widget;
   widget->setTextFormat(Qt::PlainText);  // file names and messages are never markup
   QFont font = widget->font();
@@ -248,7 +248,7 @@ TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxSpec& spec) {
   widget->setFont(font);
 
   std::vector<QPushButton*> buttons;
-  for (const auto& b : spec.Buttons) {
+  for (const auto& b : request.Buttons) {
     QPushButton* button = widget->addButton(ToQString(b.Text), QMessageBox::AcceptRole);
     box.Results[button] = b.Result;
     buttons.push_back(button);
@@ -258,8 +258,8 @@ TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxSpec& spec) {
     box.Results[buttons.back()] = 1;
   }
   const int last = int(buttons.size()) - 1;
-  widget->setDefaultButton(buttons[std::clamp(spec.DefaultButton, 0, last)]);
-  widget->setEscapeButton(buttons[std::min(EscapeButtonIndex(spec), last)]);
+  widget->setDefaultButton(buttons[std::clamp(request.DefaultButton, 0, last)]);
+  widget->setEscapeButton(buttons[std::min(EscapeButtonIndex(request), last)]);
   widget->setWindowModality(Qt::ApplicationModal);
 
   TImpl* d = FImpl.get();

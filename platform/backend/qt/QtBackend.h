@@ -33,7 +33,7 @@ class TQtBackend : public TBackend {
   void Beep() override;
   bool OpenAddress(const std::string& url) override;
 
-  TMessageBoxId BeginMessageBox(const TMessageBoxSpec& spec) override;
+  TMessageBoxId BeginMessageBox(const TMessageBoxRequest& request) override;
   std::optional<int> MessageBoxResult(TMessageBoxId id) override;
   void EndMessageBox(TMessageBoxId id) override;
 

@@ -67,12 +67,12 @@ int Click(xcb_window_t window, int x, int y, double seconds) {
 int Box(const std::string& caption, const std::string& icon, const std::string& text) {
   auto backend = TQtBackend::Open();
   if (!backend) return 1;
-  TMessageBoxSpec spec;
-  spec.Caption = caption;
-  spec.Text = text;
-  spec.Icon = icon == "error" ? mbiError : mbiNone;
-  spec.Buttons = {{"OK", 1}};
-  const TMessageBoxId box = backend->BeginMessageBox(spec);
+  TMessageBoxRequest request;
+  request.Caption = caption;
+  request.Text = text;
+  request.Icon = icon == "error" ? mbiError : mbiNone;
+  request.Buttons = {{"OK", 1}};
+  const TMessageBoxId box = backend->BeginMessageBox(request);
   std::cout << "box open" << std::endl;
   std::vector<TInputEvent> input;
   while (!backend->MessageBoxResult(box)) backend->PumpEvents(std::chrono::milliseconds(50), input);

@@ -57,9 +57,9 @@ class TRecordingDesktop : public THeadlessBackend {
     Events.push_back(!SavedFile.empty() && fs::exists(SavedFile) ? "beep, file saved" : "beep");
     THeadlessBackend::Beep();
   }
-  TMessageBoxId BeginMessageBox(const TMessageBoxSpec& spec) override {
-    Events.push_back(spec.Text);
-    return THeadlessBackend::BeginMessageBox(spec);
+  TMessageBoxId BeginMessageBox(const TMessageBoxRequest& request) override {
+    Events.push_back(request.Text);
+    return THeadlessBackend::BeginMessageBox(request);
   }
 
  private:

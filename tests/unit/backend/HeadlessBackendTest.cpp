@@ -29,7 +29,7 @@ class HeadlessBackend : public ::testing::Test {
     return id;
   }
 
-  static TMessageBoxSpec YesNo(int escape) {
+  static TMessageBoxRequest YesNo(int escape) {
     return {"確認", "line one\nline two", mbiQuestion, {{"はい(&Y)", 6}, {"いいえ(&N)", 7}}, 0, escape};
   }
 };

@@ -34,7 +34,7 @@ const IconSpec kIcons[] = {
     {"spade", 4, SpadePalette(), 744, 1, 8},
 };
 
-void PrintTo(const IconSpec& spec, std::ostream* out) { *out << spec.suit; }
+void PrintTo(const IconSpec& want, std::ostream* out) { *out << want.suit; }
 
 // The one 32 x 32 image of an icon file: palette index and transparency per pixel, top row first.
 struct IconPixels {
@@ -70,30 +70,30 @@ protected:
 };
 
 TEST_P(IconFile, HoldsOneImageOfTheStatedDepthPaletteAndSize) {
-  const IconSpec& spec = GetParam();
+  const IconSpec& want = GetParam();
   EXPECT_EQ(U16(bytes, 0), 0u);
   EXPECT_EQ(U16(bytes, 2), 1u) << "type icon";
   EXPECT_EQ(U16(bytes, 4), 1u) << "one image";
   EXPECT_EQ(bytes[6], kIconSide);
   EXPECT_EQ(bytes[7], kIconSide);
-  EXPECT_EQ(bytes[8], spec.palette.size());
-  EXPECT_EQ(U16(bytes, 12), uint32_t(spec.bitsPerPixel));
-  EXPECT_EQ(U32(bytes, 14), spec.imageSize);
+  EXPECT_EQ(bytes[8], want.palette.size());
+  EXPECT_EQ(U16(bytes, 12), uint32_t(want.bitsPerPixel));
+  EXPECT_EQ(U32(bytes, 14), want.imageSize);
   EXPECT_EQ(U32(bytes, 18), 22u);
 
   EXPECT_EQ(U32(bytes, 22), 40u);
   EXPECT_EQ(U32(bytes, 26), uint32_t(kIconSide));
   EXPECT_EQ(U32(bytes, 30), uint32_t(2 * kIconSide)) << "colour rows and mask rows";
   EXPECT_EQ(U16(bytes, 34), 1u);
-  EXPECT_EQ(U16(bytes, 36), uint32_t(spec.bitsPerPixel));
+  EXPECT_EQ(U16(bytes, 36), uint32_t(want.bitsPerPixel));
   EXPECT_EQ(U32(bytes, 38), 0u);
-  for (size_t i = 0; i < spec.palette.size(); ++i)
-    EXPECT_EQ(PaletteRgb(bytes, 62, int(i)), spec.palette[i]) << "palette entry " << i;
+  for (size_t i = 0; i < want.palette.size(); ++i)
+    EXPECT_EQ(PaletteRgb(bytes, 62, int(i)), want.palette[i]) << "palette entry " << i;
 }
 
 TEST_P(IconFile, IsASilhouetteFillingTheSquareOnTransparency) {
-  const IconSpec& spec = GetParam();
-  const IconPixels px = Decode(bytes, spec.bitsPerPixel);
+  const IconSpec& want = GetParam();
+  const IconPixels px = Decode(bytes, want.bitsPerPixel);
   auto opaque = [&](int c, int r) { return !px.transparent[r * kIconSide + c]; };
   for (const auto& [c, r] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}})
     EXPECT_FALSE(opaque(c, r)) << "corner " << c << "," << r;
@@ -112,8 +112,8 @@ TEST_P(IconFile, IsASilhouetteFillingTheSquareOnTransparency) {
     if (px.transparent[i]) EXPECT_EQ(px.index[i], 0) << "transparent pixel " << i << " is not black";
     else if (px.index[i] != 0) ++greys;
   }
-  EXPECT_GE(greys, spec.minGreyPixels);
-  EXPECT_LE(greys, spec.maxGreyPixels);
+  EXPECT_GE(greys, want.minGreyPixels);
+  EXPECT_LE(greys, want.maxGreyPixels);
 }
 
 TEST_P(IconFile, HasDesktopPngsAtEverySize) {

@@ -66,7 +66,7 @@ const MaskSpec kSpade{
      {500, {{264, 335}}}, {520, {{260, 338}}}, {540, {{256, 342}}}, {560, {{251, 346}}}, {580, {{245, 352}}},
      {599, {{240, 359}}}}};
 
-void PrintTo(const MaskSpec& spec, std::ostream* out) { *out << spec.suit; }
+void PrintTo(const MaskSpec& mask, std::ostream* out) { *out << mask.suit; }
 
 // The palette indices of a 600 x 600 4-bit BMP, top row first.
 class Mask {

@@ -60,7 +60,7 @@ Bytes Build(const BmpSpec& s) {
 }
 
 template <class F>
-BmpSpec Spec(F change) {
+BmpSpec Layout(F change) {
   BmpSpec s;
   change(s);
   return s;
@@ -97,22 +97,22 @@ TEST(BmpCodec, RoundTripsEveryWritableDepth) {
 TEST(BmpCodec, ReadsHeaderVariantsRowOrdersAndMasks) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpSpec layout;
     TPixelFormat format;
     TColor topLeft, topRight, bottomLeft;
   };
   Bytes rows24 = {0, 0, 255, 0, 255, 0, 0, 0,      // bottom row: red, lime
                   255, 0, 0, 255, 255, 255, 0, 0};  // top row: blue, white
-  BmpSpec core = Spec([&](BmpSpec& s) { s.infoSize = 12; s.extra = Bytes{}; s.pixels = rows24; });
-  BmpSpec topDown = Spec([&](BmpSpec& s) { s.height = -2; s.pixels = rows24; });
-  BmpSpec v5 = Spec([&](BmpSpec& s) { s.infoSize = 124; s.pixels = rows24; });
+  BmpSpec core = Layout([&](BmpSpec& s) { s.infoSize = 12; s.extra = Bytes{}; s.pixels = rows24; });
+  BmpSpec topDown = Layout([&](BmpSpec& s) { s.height = -2; s.pixels = rows24; });
+  BmpSpec v5 = Layout([&](BmpSpec& s) { s.infoSize = 124; s.pixels = rows24; });
   // 16 bits 5-6-5: bottom row red, lime; top row blue, black.
-  BmpSpec rgb565 = Spec([&](BmpSpec& s) { s.bits = 16; s.compression = 3; s.extra = Bytes{0, 0xF8, 0, 0, 0xE0, 7, 0, 0, 0x1F, 0, 0, 0}; s.pixels = Bytes{0, 0xF8, 0xE0, 7, 0x1F, 0, 0, 0}; });
+  BmpSpec rgb565 = Layout([&](BmpSpec& s) { s.bits = 16; s.compression = 3; s.extra = Bytes{0, 0xF8, 0, 0, 0xE0, 7, 0, 0, 0x1F, 0, 0, 0}; s.pixels = Bytes{0, 0xF8, 0xE0, 7, 0x1F, 0, 0, 0}; });
   // 16 bits, default 5-5-5.
-  BmpSpec rgb555 = Spec([&](BmpSpec& s) { s.bits = 16; s.pixels = Bytes{0, 0x7C, 0xE0, 3, 0x1F, 0, 0xFF, 0x7F}; });
-  BmpSpec v4masks = Spec([&](BmpSpec& s) { s.infoSize = 108; s.bits = 32; s.compression = 3; s.pixels = Bytes{0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0}; });
+  BmpSpec rgb555 = Layout([&](BmpSpec& s) { s.bits = 16; s.pixels = Bytes{0, 0x7C, 0xE0, 3, 0x1F, 0, 0xFF, 0x7F}; });
+  BmpSpec v4masks = Layout([&](BmpSpec& s) { s.infoSize = 108; s.bits = 32; s.compression = 3; s.pixels = Bytes{0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0}; });
   v4masks.masks[0] = 0x000000FF, v4masks.masks[1] = 0x0000FF00, v4masks.masks[2] = 0x00FF0000;
-  BmpSpec shortPalette = Spec([&](BmpSpec& s) { s.bits = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{0x40, 0, 0, 0, 0x80, 0, 0, 0}; });
+  BmpSpec shortPalette = Layout([&](BmpSpec& s) { s.bits = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{0x40, 0, 0, 0, 0x80, 0, 0, 0}; });
   std::vector<Case> cases = {
       {"core", core, pf24bit, clBlue, clWhite, clRed},
       {"top-down", topDown, pf24bit, clRed, clLime, clBlue},
@@ -125,7 +125,7 @@ TEST(BmpCodec, ReadsHeaderVariantsRowOrdersAndMasks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TBitmap b;
-    Load(Build(c.spec), b);
+    Load(Build(c.layout), b);
     EXPECT_EQ(b.PixelFormat(), c.format);
     EXPECT_EQ(b.GetPixel(0, 0), c.topLeft);
     EXPECT_EQ(b.GetPixel(1, 0), c.topRight);
@@ -136,7 +136,7 @@ TEST(BmpCodec, ReadsHeaderVariantsRowOrdersAndMasks) {
 TEST(BmpCodec, DecodesRunLengths) {
   // 4 x 3, bottom row first: a run of 3, end of line; a literal of 4 with padding... and a
   // delta that skips the rest, then the end of the picture.
-  BmpSpec rle8 = Spec([&](BmpSpec& s) { s.width = 4; s.height = 3; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{3, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 2, 1, 1, 0, 1}; });
+  BmpSpec rle8 = Layout([&](BmpSpec& s) { s.width = 4; s.height = 3; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{3, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 2, 1, 1, 0, 1}; });
   TBitmap b;
   Load(Build(rle8), b);
   EXPECT_EQ(b.PixelFormat(), pf8bit);
@@ -150,7 +150,7 @@ TEST(BmpCodec, DecodesRunLengths) {
   EXPECT_EQ(row(0), "rrrr");
 
   // RLE4: a run of 3 alternating nibbles, then an absolute run of 3 nibbles (2 bytes + pad).
-  BmpSpec rle4 = Spec([&](BmpSpec& s) { s.width = 6; s.height = 1; s.bits = 4; s.compression = 2; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{3, 0x10, 0, 3, 0x01, 0x10, 0, 1}; });
+  BmpSpec rle4 = Layout([&](BmpSpec& s) { s.width = 6; s.height = 1; s.bits = 4; s.compression = 2; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{3, 0x10, 0, 3, 0x01, 0x10, 0, 1}; });
   Load(Build(rle4), b);
   EXPECT_EQ(b.PixelFormat(), pf4bit);
   std::string s;
@@ -159,7 +159,7 @@ TEST(BmpCodec, DecodesRunLengths) {
 }
 
 TEST(BmpCodec, MalformedFilesRaiseInvalidGraphic) {
-  const BmpSpec good = Spec([&](BmpSpec& s) { s.pixels = Bytes(16, 0); });
+  const BmpSpec good = Layout([&](BmpSpec& s) { s.pixels = Bytes(16, 0); });
   auto with = [&](auto change) {
     BmpSpec s = good;
     change(s);
@@ -212,8 +212,8 @@ TEST(BmpCodec, MalformedFilesRaiseInvalidGraphic) {
 }
 
 TEST(BmpCodec, HugeRunLengthPictureIsRefusedBeforeAllocating) {
-  BmpSpec spec = Spec([&](BmpSpec& s) { s.width = 40000; s.height = 40000; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{0, 1}; });
-  Bytes file = Build(spec);
+  BmpSpec layout = Layout([&](BmpSpec& s) { s.width = 40000; s.height = 40000; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{0, 1}; });
+  Bytes file = Build(layout);
   TBitmap b;
   EXPECT_THROW(Load(file, b), EInvalidGraphic);
   EXPECT_THROW(pipsnip::detail::ReadBmp(file.data(), file.size(), b, 1 << 20), EInvalidGraphic);

@@ -89,7 +89,7 @@ TEST_F(ApplicationTest, OnCreateExceptionIsReportedOnceAndTheFormStillRuns) {
   FailInCreate = true;
   Application->CreateForm(&StartForm1);
   ASSERT_EQ(Desktop().MessageBoxesShown().size(), 1u);
-  const TMessageBoxSpec& report = Desktop().MessageBoxesShown()[0];
+  const TMessageBoxRequest& report = Desktop().MessageBoxesShown()[0];
   EXPECT_EQ(report.Text, "画像を読み込めません.");
   EXPECT_EQ(report.Caption, "ピップスニップ×４");
   EXPECT_EQ(report.Icon, mbiError);

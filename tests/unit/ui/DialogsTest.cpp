@@ -6,12 +6,12 @@ namespace {
 class DialogsTest : public UiTest {
  protected:
   void SetUp() override { Application->SetTitle("ピップスニップ×４"); }
-  const TMessageBoxSpec& LastBox() { return Desktop().MessageBoxesShown().back(); }
+  const TMessageBoxRequest& LastBox() { return Desktop().MessageBoxesShown().back(); }
 };
 
 TEST_F(DialogsTest, ConfirmationAsksYesOrNoAndEscAnswersNo) {
   EXPECT_EQ(MessageDlg("インフォメーションを参照しますか？", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
-  const TMessageBoxSpec& box = LastBox();
+  const TMessageBoxRequest& box = LastBox();
   EXPECT_EQ(box.Caption, "確認");
   EXPECT_EQ(box.Text, "インフォメーションを参照しますか？");
   EXPECT_EQ(box.Icon, mbiQuestion);
@@ -39,7 +39,7 @@ TEST_F(DialogsTest, EscAndDefaultFollowTheButtonsAsked) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MessageDlg("text", mtWarning, c.buttons, 0), c.esc);
-    const TMessageBoxSpec& box = LastBox();
+    const TMessageBoxRequest& box = LastBox();
     EXPECT_EQ(box.Buttons.at(static_cast<std::size_t>(box.DefaultButton)).Text, c.defaultText);
   }
   EXPECT_EQ(MessageDlg("nothing to press", mtError, {}, 0), mrNone);
@@ -47,7 +47,7 @@ TEST_F(DialogsTest, EscAndDefaultFollowTheButtonsAsked) {
 
 TEST_F(DialogsTest, ShowMessageIsCaptionedWithTheTitleWithoutIcon) {
   ShowMessage("600 x 600 で保存しました。");
-  const TMessageBoxSpec& box = LastBox();
+  const TMessageBoxRequest& box = LastBox();
   EXPECT_EQ(box.Caption, "ピップスニップ×４");
   EXPECT_EQ(box.Icon, mbiNone);
   ASSERT_EQ(box.Buttons.size(), 1u);

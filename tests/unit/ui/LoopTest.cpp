@@ -102,10 +102,10 @@ TEST_F(Loop, ModalMessageBoxKeepsA20msTimerTicking) {
   } handler;
   handler.desktop = &Desktop();
   timer.SetOnTimer(TNotifyEvent::Bind(&handler, &THandler::Tick));
-  TMessageBoxSpec spec;
-  spec.Text = "wait";
-  spec.Buttons = {{"OK", 1}, {"Cancel", 2}};
-  EXPECT_EQ(Application->MessageBox(spec), 1);
+  TMessageBoxRequest request;
+  request.Text = "wait";
+  request.Buttons = {{"OK", 1}, {"Cancel", 2}};
+  EXPECT_EQ(Application->MessageBox(request), 1);
   EXPECT_EQ(handler.ticks, 4);
   EXPECT_TRUE(Desktop().OpenMessageBoxes().empty());
 }
