@@ -26,6 +26,7 @@
 
 #include <jpeglib.h>
 
+#include "tests/bench/ChildRun.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/JPEGImage.h"
@@ -122,42 +123,6 @@ double CoefficientMiB(const std::string& file) {
   return bytes / (1 << 20);
 }
 
-struct ChildRun {
-  double peakMiB = 0;
-  double cpuSeconds = 0;  // user and system, the child's threads and children included
-};
-
-// Runs a program to its end under /usr/bin/time, which reports the peak resident set of the
-// program itself (a child spawned from this process would inherit its high-water mark).
-ChildRun RunChild(std::vector<std::string> args) {
-  const std::string report = (gFolder / "time.txt").string();
-  args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", report});
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", argv[0]);
-    std::exit(1);
-  }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed\n", args[5].c_str());
-    std::exit(1);
-  }
-  ChildRun run;
-  if (FILE* f = std::fopen(report.c_str(), "r")) {
-    long kib = 0;
-    if (std::fscanf(f, "%ld", &kib) == 1) run.peakMiB = kib / 1024.0;
-    std::fclose(f);
-  }
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  return run;
-}
-
 std::string Self() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
 std::vector<std::string> ImageMagickCrop(int kind) {
@@ -169,7 +134,7 @@ void BM_DrawMiddle(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   for (auto _ : state) DrawMiddle(FileOf(kind));
   state.SetLabel(kKinds[kind]);
-  state.counters["peak_MiB"] = RunChild({Self(), "--draw", FileOf(kind)}).peakMiB;
+  state.counters["peak_MiB"] = RunChild({Self(), "--draw", FileOf(kind)}, gFolder).peakMiB;
   state.counters["coef_MiB"] = CoefficientMiB(FileOf(kind));
   state.counters["file_MiB"] = std::filesystem::file_size(FileOf(kind)) / double(1 << 20);
 }
@@ -178,7 +143,7 @@ void BM_LibjpegWholeDecode(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   for (auto _ : state) DecodeWhole(FileOf(kind));
   state.SetLabel(kKinds[kind]);
-  state.counters["peak_MiB"] = RunChild({Self(), "--decode", FileOf(kind)}).peakMiB;
+  state.counters["peak_MiB"] = RunChild({Self(), "--decode", FileOf(kind)}, gFolder).peakMiB;
 }
 
 void BM_LibjpegEntropyOnly(benchmark::State& state) {
@@ -191,7 +156,7 @@ void BM_ImageMagickCrop(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
   double peak = 0;
   for (auto _ : state) {
-    ChildRun run = RunChild(ImageMagickCrop(kind));
+    ChildRun run = RunChild(ImageMagickCrop(kind), gFolder);
     state.SetIterationTime(run.cpuSeconds);
     peak = run.peakMiB;
   }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/MainWindow1.h"
+#include "tests/bench/ChildRun.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/base/CommandLine.h"
 #include "platform/graphics/Bitmap.h"
@@ -67,37 +68,6 @@ void MakeInputs() {
   whiteOnBlack.SaveToFile((gFolder / "mask.bmp").string());
 }
 
-struct ChildRun {
-  double peakMiB = 0;
-  double cpuSeconds = 0;
-};
-
-// Runs a program to its end under /usr/bin/time, for the peak resident set of that program.
-ChildRun RunChild(std::vector<std::string> args) {
-  const std::string report = (gFolder / "time.txt").string();
-  args.insert(args.begin(), {"/usr/bin/time", "-f", "%M", "-o", report});
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int status = 0;
-  rusage usage{};
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || wait4(pid, &status, 0, &usage) < 0 ||
-      !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed\n", args[5].c_str());
-    std::exit(1);
-  }
-  ChildRun run;
-  if (FILE* f = std::fopen(report.c_str(), "r")) {
-    long kib = 0;
-    if (std::fscanf(f, "%ld", &kib) == 1) run.peakMiB = kib / 1024.0;
-    std::fclose(f);
-  }
-  auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-  return run;
-}
-
 void BM_Program(benchmark::State& state) {
   const TCommandLine commandLine({"pipsnip-heart", Picture()}, "/usr/bin/pipsnip-heart");
   TMainForm1::CommandLine = &commandLine;
@@ -112,7 +82,7 @@ void BM_Program(benchmark::State& state) {
   }
   MainForm1 = nullptr;
   TMainForm1::CommandLine = nullptr;
-  state.counters["peak_MiB"] = RunChild({PIPSNIP_HEART_PROGRAM, Picture()}).peakMiB;
+  state.counters["peak_MiB"] = RunChild({PIPSNIP_HEART_PROGRAM, Picture()}, gFolder).peakMiB;
 }
 
 void BM_ImageMagick(benchmark::State& state) {
@@ -123,7 +93,7 @@ void BM_ImageMagick(benchmark::State& state) {
                              "-size", "600x600", "xc:white", ")", "+swap", mask, "-composite", "-quality", "80",
                              "-sampling-factor", "2x2", "-define", "jpeg:dct-method=float", "-define",
                              "jpeg:optimize-coding=false", "-interlace", "none", "-strip",
-                             (gFolder / "magick.jpg").string()});
+                             (gFolder / "magick.jpg").string()}, gFolder);
     state.SetIterationTime(run.cpuSeconds);
     peak = run.peakMiB;
   }
@@ -168,7 +138,7 @@ int main(int argc, char** argv) {
   if (mkdtemp(folder) == nullptr) return 1;
   gFolder = folder;
   MakeInputs();
-  RunChild({"convert", (gFolder / "mask.bmp").string(), (gFolder / "mask.png").string()});
+  RunChild({"convert", (gFolder / "mask.bmp").string(), (gFolder / "mask.png").string()}, gFolder);
   benchmark::Initialize(&argc, argv);
   TGoalReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
