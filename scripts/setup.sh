@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libjpeg62-turbo-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpixman-1-dev
+  libjpeg62-turbo-dev liblcms2-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpixman-1-dev
   fonts-ipafont-gothic fonts-dejavu-core
   qt6-base-dev libgl-dev libxcb1-dev
   xvfb xdotool x11-utils x11-apps imagemagick

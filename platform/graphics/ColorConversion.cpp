@@ -1,0 +1,119 @@
+#include "platform/graphics/ColorConversion.h"
+
+#include <array>
+#include <vector>
+
+#include <lcms2.h>
+
+namespace {
+
+// Profiles and transforms freed on every path.
+struct ProfileCloser {
+  void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+struct TransformDeleter {
+  void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+using Transform = std::unique_ptr<void, TransformDeleter>;
+
+constexpr cmsUInt32Number Flags = cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE;
+
+cmsUInt32Number SourceFormat(TColorSource source) {
+  switch (source) {
+    case TColorSource::Gray: return TYPE_GRAY_8;
+    case TColorSource::Rgb: return TYPE_RGB_8;
+    case TColorSource::Bgr: return TYPE_BGR_8;
+    case TColorSource::Rgba: return TYPE_RGBA_8;
+    case TColorSource::Bgra: return TYPE_BGRA_8;
+    case TColorSource::Cmyk: return TYPE_CMYK_8;
+    case TColorSource::InvertedCmyk: return TYPE_CMYK_8_REV;
+  }
+  return 0;
+}
+
+cmsColorSpaceSignature SourceSpace(TColorSource source) {
+  switch (source) {
+    case TColorSource::Gray: return cmsSigGrayData;
+    case TColorSource::Cmyk:
+    case TColorSource::InvertedCmyk: return cmsSigCmykData;
+    default: return cmsSigRgbData;
+  }
+}
+
+bool HasAlpha(TColorSource source) { return source == TColorSource::Rgba || source == TColorSource::Bgra; }
+
+// True when the profile maps every 8-bit value to itself in sRGB. Checked on the grey, red,
+// green and blue ramps and a grid through the cube: the curves and matrix of a profile that
+// passes there cannot move any other value.
+bool LeavesSrgbAsIs(cmsHPROFILE profile, cmsHPROFILE srgb, cmsColorSpaceSignature space) {
+  std::vector<std::uint8_t> samples;
+  std::size_t count = 0;
+  if (space == cmsSigGrayData) {
+    for (int v = 0; v < 256; ++v) samples.push_back(static_cast<std::uint8_t>(v));
+    count = 256;
+  } else {
+    auto add = [&](int r, int g, int b) {
+      samples.insert(samples.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                     static_cast<std::uint8_t>(b)});
+      ++count;
+    };
+    for (int v = 0; v < 256; ++v) add(v, v, v), add(v, 0, 0), add(0, v, 0), add(0, 0, v);
+    for (int r = 0; r < 256; r += 15)
+      for (int g = 0; g < 256; g += 15)
+        for (int b = 0; b < 256; b += 15) add(r, g, b);
+  }
+  Transform check(cmsCreateTransform(profile, space == cmsSigGrayData ? TYPE_GRAY_8 : TYPE_RGB_8, srgb,
+                                     TYPE_RGB_8, INTENT_PERCEPTUAL, Flags));
+  if (!check) return false;
+  std::vector<std::uint8_t> out(count * 3);
+  cmsDoTransform(check.get(), samples.data(), out.data(), static_cast<cmsUInt32Number>(count));
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::uint8_t in = space == cmsSigGrayData ? samples[i] : samples[i * 3 + c];
+      if (out[i * 3 + c] != in) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<TColorConversion> TColorConversion::ToSrgb(const std::uint8_t* profileData, std::size_t size,
+                                                           TColorSource source, TColorTarget target) {
+  // A profile's header alone takes 128 bytes; its size field is 32 bits.
+  if (profileData == nullptr || size < 128 || size > 0xFFFFFFFFu) return nullptr;
+  Profile profile(cmsOpenProfileFromMem(profileData, static_cast<cmsUInt32Number>(size)));
+  if (!profile) return nullptr;
+  const cmsColorSpaceSignature space = cmsGetColorSpace(profile.get());
+  if (space != SourceSpace(source)) return nullptr;
+  Profile srgb(cmsCreate_sRGBProfile());
+  if (!srgb) return nullptr;
+  if (space != cmsSigCmykData && LeavesSrgbAsIs(profile.get(), srgb.get(), space)) return nullptr;
+  cmsUInt32Number flags = Flags;
+  if (HasAlpha(source) && target == TColorTarget::Bgra) flags |= cmsFLAGS_COPY_ALPHA;
+  Transform transform(cmsCreateTransform(profile.get(), SourceFormat(source), srgb.get(),
+                                         target == TColorTarget::Bgra ? TYPE_BGRA_8 : TYPE_BGR_8,
+                                         INTENT_PERCEPTUAL, flags));
+  if (!transform) return nullptr;
+  return std::unique_ptr<TColorConversion>(new TColorConversion(transform.release(), source, target));
+}
+
+TColorConversion::TColorConversion(void* transform, TColorSource source, TColorTarget target)
+    : FTransform(transform), FSource(source), FTarget(target) {}
+
+TColorConversion::~TColorConversion() { cmsDeleteTransform(FTransform); }
+
+void TColorConversion::Convert(const std::uint8_t* source, std::uint8_t* target, std::size_t count) const {
+  // The library counts pixels in 32 bits.
+  constexpr std::size_t Chunk = std::size_t{1} << 24;
+  while (count > 0) {
+    const std::size_t n = count < Chunk ? count : Chunk;
+    cmsDoTransform(FTransform, source, target, static_cast<cmsUInt32Number>(n));
+    count -= n;
+    if (count == 0) break;
+    const cmsUInt32Number format = SourceFormat(FSource);
+    source += n * (T_CHANNELS(format) + T_EXTRA(format));
+    target += n * (FTarget == TColorTarget::Bgra ? 4u : 3u);
+  }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// ICC profiles made with Little CMS for tests and fixtures: wide-gamut RGB spaces from their
+// published primaries, grey with a plain gamma, and a CMYK printing space with dot gain.
+#include <cstdint>
+#include <vector>
+
+namespace fixtures {
+
+std::vector<std::uint8_t> SrgbProfile();
+// Display P3: DCI-P3 primaries, D65 white, the sRGB curve.
+std::vector<std::uint8_t> DisplayP3Profile();
+// Adobe RGB (1998): its primaries, D65 white, gamma 563/256.
+std::vector<std::uint8_t> AdobeRgbProfile();
+std::vector<std::uint8_t> GrayGammaProfile(double gamma);
+// CMYK with plain inks whose coverage is raised to the power 0.7 (dot gain), so that a
+// conversion through it differs plainly from the naive one.
+std::vector<std::uint8_t> CmykProfile();
+
+}  // namespace fixtures
