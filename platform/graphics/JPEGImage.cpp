@@ -7,6 +7,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Blit.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ColorConversion.h"
 #include "platform/graphics/JpegDecoder.h"
 #include "platform/graphics/JpegEncoder.h"
 
@@ -28,12 +29,12 @@ TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
 int TJPEGImage::Width() const {
-  if (!FData.empty()) return FDataWidth;
+  if (!FData.empty()) return FOrientation.UprightSize(FDataWidth, FDataHeight).cx;
   return FBitmap ? FBitmap->Width() : 0;
 }
 
 int TJPEGImage::Height() const {
-  if (!FData.empty()) return FDataHeight;
+  if (!FData.empty()) return FOrientation.UprightSize(FDataWidth, FDataHeight).cy;
   return FBitmap ? FBitmap->Height() : 0;
 }
 
@@ -44,6 +45,8 @@ void TJPEGImage::SetCompressionQuality(int value) { FCompressionQuality = std::c
 void TJPEGImage::Clear() {
   FData.clear();
   FDataWidth = FDataHeight = 0;
+  FOrientation = {};
+  FConversion.reset();
   FBitmap.reset();
   FDecoded.reset();
 }
@@ -56,8 +59,7 @@ void TJPEGImage::Assign(const TPersistent* source) {
   } else if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(source)) {
     Clear();
     FData = jpeg->FData;
-    FDataWidth = jpeg->FDataWidth;
-    FDataHeight = jpeg->FDataHeight;
+    if (!FData.empty()) ReadHeader();
     if (jpeg->FBitmap) {
       FBitmap = std::make_unique<TBitmap>();
       FBitmap->Assign(jpeg->FBitmap.get());
@@ -77,13 +79,24 @@ void TJPEGImage::Assign(const TPersistent* source) {
   }
 }
 
-void TJPEGImage::LoadFromStream(TStream& stream) {
-  std::vector<std::uint8_t> data = stream.ReadRest();
-  auto header = pipsnip::detail::ReadJpegHeader(data.data(), data.size());
-  Clear();
-  FData = std::move(data);
+void TJPEGImage::ReadHeader() {
+  auto header = pipsnip::detail::ReadJpegHeader(FData.data(), FData.size());
   FDataWidth = header.Width;
   FDataHeight = header.Height;
+  FOrientation = header.Orientation;
+  FConversion = TColorConversion::ToSrgb(header.IccProfile.data(), header.IccProfile.size(), header.Pixels);
+}
+
+void TJPEGImage::LoadFromStream(TStream& stream) {
+  TJPEGImage loaded;
+  loaded.FData = stream.ReadRest();
+  loaded.ReadHeader();
+  Clear();
+  FData = std::move(loaded.FData);
+  FDataWidth = loaded.FDataWidth;
+  FDataHeight = loaded.FDataHeight;
+  FOrientation = loaded.FOrientation;
+  FConversion = std::move(loaded.FConversion);
   Changed();
 }
 
@@ -125,9 +138,11 @@ const TBitmap& TJPEGImage::DecodedArea(const TRect& area, bool fourBytes) {
     return *FDecoded;
   }
   FDecoded.reset();
-  auto pixels = std::make_unique<TBitmap>(area.Width(), area.Height(), format);
-  const int width = area.Width();
-  pipsnip::detail::DecodeJpegArea(FData.data(), FData.size(), area, [&](int row, const std::uint8_t* bgr) {
+  // The stored part that holds the area is decoded, then turned upright.
+  const TRect stored = FOrientation.StoredRect(area, FDataWidth, FDataHeight);
+  auto pixels = std::make_unique<TBitmap>(stored.Width(), stored.Height(), format);
+  const int width = stored.Width();
+  pipsnip::detail::DecodeJpegArea(FData.data(), FData.size(), stored, [&](int row, const std::uint8_t* bgr) {
     std::uint8_t* line = pixels->ScanLine(row);
     if (!fourBytes) {
       std::memcpy(line, bgr, static_cast<std::size_t>(width) * 3);
@@ -136,8 +151,8 @@ const TBitmap& TJPEGImage::DecodedArea(const TRect& area, bool fourBytes) {
     for (int x = 0; x < width; ++x, bgr += 3, line += 4) {
       line[0] = bgr[0], line[1] = bgr[1], line[2] = bgr[2], line[3] = 0;
     }
-  });
-  FDecoded = std::move(pixels);
+  }, FConversion.get());
+  FDecoded = FOrientation.IsUpright() ? std::move(pixels) : FOrientation.TurnedUpright(*pixels);
   FDecodedArea = area;
   return *FDecoded;
 }
@@ -155,14 +170,15 @@ void TJPEGImage::Draw(TCanvas& canvas, const TRect& dest) {
   // Only what the target can show is decoded.
   const TRect visible = IntersectRect(dest, canvas.ClipRect());
   if (visible.IsEmpty()) return;
-  auto [left, right] = SourceSpan(visible.Left, visible.Right, dest.Left, dest.Width(), FDataWidth);
-  auto [top, bottom] = SourceSpan(visible.Top, visible.Bottom, dest.Top, dest.Height(), FDataHeight);
+  const int width = Width(), height = Height();
+  auto [left, right] = SourceSpan(visible.Left, visible.Right, dest.Left, dest.Width(), width);
+  auto [top, bottom] = SourceSpan(visible.Top, visible.Bottom, dest.Top, dest.Height(), height);
   const TRect area = Rect(left, top, right, bottom);
   if (area.IsEmpty()) return;
   const TBitmap& pixels = DecodedArea(area, dc->Target()->PixelFormat() == pf32bit);
   // The whole picture is the source, placed so that the decoded part lies at its own place.
   pipsnip::detail::StretchBitmap(*dc, dest, pixels,
-                                 Rect(-FDecodedArea.Left, -FDecodedArea.Top, FDataWidth - FDecodedArea.Left,
-                                      FDataHeight - FDecodedArea.Top),
+                                 Rect(-FDecodedArea.Left, -FDecodedArea.Top, width - FDecodedArea.Left,
+                                      height - FDecodedArea.Top),
                                  canvas.CopyMode());
 }

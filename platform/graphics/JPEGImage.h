@@ -1,15 +1,20 @@
 #pragma once
 // TJPEGImage: a JPEG picture. Loading keeps the file's bytes and reads only the header; a
-// draw decodes only the part of the picture it can show on its target. Assigning a bitmap
-// keeps a copy of it, compressed when JPEG data are first needed (SaveToStream).
+// draw decodes only the part of the picture it can show on its target. The picture is shown
+// upright by its EXIF orientation (Width and Height are the upright size), and an embedded
+// ICC profile converts its colours to sRGB; pictures without one are drawn as decoded.
+// Assigning a bitmap keeps a copy of it, compressed when JPEG data are first needed
+// (SaveToStream).
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "platform/base/Types.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/Orientation.h"
 
 class TBitmap;
+class TColorConversion;
 
 class TJPEGImage : public TGraphic {
  public:
@@ -40,19 +45,27 @@ class TJPEGImage : public TGraphic {
   // Makes JPEG data from the bitmap now (nothing for a missing or empty bitmap).
   void Compress();
   const std::vector<std::uint8_t>& Data() const { return FData; }
+  // From the loaded data's EXIF segment; upright for a bitmap.
+  TOrientation Orientation() const { return FOrientation; }
 
  protected:
   void Draw(TCanvas& canvas, const TRect& dest) override;
 
  private:
   void Clear();
+  // Reads the header of FData: size, orientation and colour conversion.
+  void ReadHeader();
+  // `area` is in upright coordinates.
   const TBitmap& DecodedArea(const TRect& area, bool fourBytes);
 
   std::vector<std::uint8_t> FData;
+  // The stored size, before the orientation.
   int FDataWidth = 0;
   int FDataHeight = 0;
+  TOrientation FOrientation;
+  std::unique_ptr<TColorConversion> FConversion;
   std::unique_ptr<TBitmap> FBitmap;
-  // The part of the picture decoded by the last draw, kept for repaints of the same area.
+  // The part of the upright picture decoded by the last draw, kept for repaints of the same area.
   std::unique_ptr<TBitmap> FDecoded;
   TRect FDecodedArea;
   int FCompressionQuality = 90;

@@ -1,8 +1,11 @@
 #include "platform/graphics/JpegDecoder.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/JpegError.h"
 
 namespace pipsnip::detail {
@@ -11,13 +14,18 @@ namespace {
 // A decompress object over a memory buffer, destroyed on every path.
 class Decompressor {
  public:
-  Decompressor(const std::uint8_t* data, std::size_t size) {
+  // With keepMetadata, the EXIF and ICC segments are kept for reading after the header.
+  Decompressor(const std::uint8_t* data, std::size_t size, bool keepMetadata = false) {
     info_.err = InitJpegErrorManager(errors_);
     try {
       Call([&] {
         jpeg_create_decompress(&info_);
         info_.mem->max_memory_to_use = JpegMemoryLimit;
         jpeg_mem_src(&info_, data, static_cast<unsigned long>(size));
+        if (keepMetadata) {
+          jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
+          jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
+        }
         jpeg_read_header(&info_, TRUE);
       });
     } catch (...) {
@@ -42,6 +50,14 @@ class Decompressor {
 
 bool IsFourChannel(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
 
+// What the decoded pixels are before any conversion. Adobe's encoders store CMYK inverted.
+TColorSource PixelsOf(const jpeg_decompress_struct& info) {
+  if (IsFourChannel(info.jpeg_color_space)) {
+    return info.saw_Adobe_marker ? TColorSource::InvertedCmyk : TColorSource::Cmyk;
+  }
+  return info.jpeg_color_space == JCS_GRAYSCALE ? TColorSource::Gray : TColorSource::Bgr;
+}
+
 // CMYK to blue, green, red. Adobe's encoders store the inks inverted (255 = no ink), which is
 // what the library hands back for files with an Adobe marker; other files store them plainly.
 void CmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int count, bool inverted) {
@@ -57,14 +73,33 @@ void CmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int count, bool inve
 }  // namespace
 
 JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
-  Decompressor jpeg(data, size);
-  const auto& info = jpeg.Info();
-  return {static_cast<int>(info.image_width), static_cast<int>(info.image_height),
-          info.num_components, info.progressive_mode != 0};
+  Decompressor jpeg(data, size, true);
+  auto& info = jpeg.Info();
+  JpegHeader header;
+  header.Width = static_cast<int>(info.image_width);
+  header.Height = static_cast<int>(info.image_height);
+  header.Components = info.num_components;
+  header.Progressive = info.progressive_mode != 0;
+  header.Pixels = PixelsOf(info);
+  // The first APP1 that holds EXIF data; others (XMP) are skipped.
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+    if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
+        std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
+      header.Orientation = ReadExifOrientation(marker->data, marker->data_length);
+      break;
+    }
+  }
+  JOCTET* icc = nullptr;
+  unsigned int iccLength = 0;
+  boolean found = FALSE;
+  jpeg.Call([&] { found = jpeg_read_icc_profile(&info, &icc, &iccLength); });
+  if (found && icc != nullptr) header.IccProfile.assign(icc, icc + iccLength);
+  std::free(icc);
+  return header;
 }
 
 TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& area,
-                     const JpegRowSink& sink) {
+                     const JpegRowSink& sink, const TColorConversion* conversion) {
   Decompressor jpeg(data, size);
   auto& info = jpeg.Info();
   const int width = static_cast<int>(info.image_width);
@@ -74,6 +109,8 @@ TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& ar
 
   const bool fourChannel = IsFourChannel(info.jpeg_color_space);
   info.out_color_space = fourChannel ? JCS_CMYK : JCS_EXT_BGR;
+  if (conversion != nullptr && conversion->Source() != PixelsOf(info)) conversion = nullptr;
+  if (conversion != nullptr && conversion->Source() == TColorSource::Gray) info.out_color_space = JCS_GRAYSCALE;
   // Fancy upsampling stays on: it gives the same pixels as a full decode, and skipping rows
   // with it off returns wrong rows when the skip does not end on a row group.
   info.do_fancy_upsampling = TRUE;
@@ -93,14 +130,18 @@ TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& ar
   const int channels = info.output_components;
   const int skipColumns = clipped.Left - static_cast<int>(cropX);
   std::vector<std::uint8_t> line(static_cast<std::size_t>(cropWidth) * channels);
-  std::vector<std::uint8_t> converted(fourChannel ? static_cast<std::size_t>(clipped.Width()) * 3 : 0);
+  const bool converting = fourChannel || conversion != nullptr;
+  std::vector<std::uint8_t> converted(converting ? static_cast<std::size_t>(clipped.Width()) * 3 : 0);
   JSAMPROW rows[1] = {line.data()};
   const bool inverted = info.saw_Adobe_marker != 0;
   for (int y = top; y < clipped.Bottom; ++y) {
     jpeg.Call([&] { jpeg_read_scanlines(&info, rows, 1); });
     if (y < clipped.Top) continue;
     const std::uint8_t* first = line.data() + static_cast<std::size_t>(skipColumns) * channels;
-    if (fourChannel) {
+    if (conversion != nullptr) {
+      conversion->Convert(first, converted.data(), static_cast<std::size_t>(clipped.Width()));
+      first = converted.data();
+    } else if (fourChannel) {
       CmykToBgr(first, converted.data(), clipped.Width(), inverted);
       first = converted.data();
     }

@@ -1,12 +1,15 @@
 #pragma once
 // Decoding JPEG data held in memory with libjpeg. Pixels come out as rows of blue, green, red
-// bytes, top row first, whatever the file's colour space (grayscale, YCbCr, RGB, CMYK, YCCK).
-// Errors raise EJPEG with libjpeg's message number.
+// bytes, top row first, whatever the file's colour space (grayscale, YCbCr, RGB, CMYK, YCCK),
+// in the stored orientation. Errors raise EJPEG with libjpeg's message number.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/graphics/ColorConversion.h"
+#include "platform/graphics/Orientation.h"
 
 namespace pipsnip::detail {
 
@@ -15,6 +18,12 @@ struct JpegHeader {
   int Height = 0;
   int Components = 0;
   bool Progressive = false;
+  // The EXIF orientation (APP1) and the embedded ICC profile (APP2, its chunks joined; empty
+  // when there is none or its chunks do not fit together).
+  TOrientation Orientation;
+  std::vector<std::uint8_t> IccProfile;
+  // What the decoder's pixels are before any conversion, for a profile to describe.
+  TColorSource Pixels = TColorSource::Bgr;
 };
 
 // Reads the markers up to the first scan; no pixel is decoded.
@@ -23,12 +32,13 @@ JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size);
 // Receives row `row` (0 = the area's top row) of the decoded area: area.Width() * 3 bytes.
 using JpegRowSink = std::function<void(int row, const std::uint8_t* bgr)>;
 
-// Decodes `area` of the picture (clipped to the picture) and hands its rows to sink, top
-// first. Only the rows and columns of the area, and the few around it that the library needs,
-// are decoded; the pixels equal those of a decode of the whole picture. Returns the clipped
-// area.
+// Decodes `area` of the stored picture (clipped to the picture) and hands its rows to sink,
+// top first. Only the rows and columns of the area, and the few around it that the library
+// needs, are decoded; the pixels equal those of a decode of the whole picture. With a
+// conversion (made for the header's Pixels), the pixels go through it to sRGB. Returns the
+// clipped area.
 TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& area,
-                     const JpegRowSink& sink);
+                     const JpegRowSink& sink, const TColorConversion* conversion = nullptr);
 
 // libjpeg may use this much memory for one picture (progressive files keep all coefficients);
 // a picture that needs more fails with EJPEG instead of exhausting the machine.
