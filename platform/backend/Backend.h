@@ -12,6 +12,11 @@
 // and a change of bounds takes effect at once. New windows are hidden. Input may still name a
 // window destroyed a moment ago: the toolkit ignores ids it does not know.
 //
+// The loop's timers run on the backend's clock (Now). A backend on a display keeps the monotonic
+// clock. The headless backend has nobody watching, so by default it runs a virtual clock: a
+// PumpEvents wait with a limit and nothing pending does not wait but moves the clock on by the
+// limit, so timers fire in the same order with the same ticks, only without the waiting.
+//
 // Message boxes never block: BeginMessageBox shows one and returns; the toolkit runs its own modal
 // loop (timers keep ticking, posted messages keep flowing) and polls MessageBoxResult until it has
 // an answer, then calls EndMessageBox.
@@ -143,8 +148,12 @@ class TBackend {
   // missing ones show as black).
   virtual void PresentNativeWindow(TNativeWindowId id, const TBitmap& store, const TRect& dirty) = 0;
 
+  // The clock timers are due by; never goes back.
+  virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
+
   // Appends the input that arrived to out. Waits until there is input, Wake() is called or
-  // maxWait has passed; a zero or negative maxWait only collects what is pending.
+  // maxWait has passed (on Now's clock); a zero or negative maxWait only collects what is
+  // pending.
   virtual void PumpEvents(std::chrono::milliseconds maxWait, std::vector<TInputEvent>& out) = 0;
   // Ends a PumpEvents wait early (thread-safe; a wake before the wait ends the next one).
   virtual void Wake() = 0;

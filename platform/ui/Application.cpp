@@ -26,7 +26,7 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
       FBackend(std::move(backend)),
       FIcon(std::make_unique<TIcon>()),
       FQueue(std::make_unique<TMessageQueue>()),
-      FTimers(std::make_unique<TTimerQueue>()),
+      FTimers(std::make_unique<TTimerQueue>([backend = FBackend.get()] { return backend->Now(); })),
       FWindows(std::make_unique<TWindowManager>(*FBackend)),
       FPointer(std::make_unique<TPointerRouter>(*FBackend, *FWindows)) {
   if (auto icon = FindEmbeddedResource("MAINICON")) FIcon->LoadFromMemory(icon->data(), icon->size());
@@ -82,7 +82,7 @@ bool TApplication::ProcessMessage() {
   bool done = false;
   Guarded([&] { done = FWindows->PaintPending(); });
   if (done) return true;
-  Guarded([&] { done = FTimers->FireDue(TTimerQueue::Clock::now()); });
+  Guarded([&] { done = FTimers->FireDue(FTimers->Now()); });
   return done;
 }
 
@@ -95,7 +95,7 @@ void TApplication::HandleMessage() {
   if (ProcessMessage() || FTerminated) return;
   auto wait = TBackend::kWaitForever;
   if (auto due = FTimers->NextDue()) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - TTimerQueue::Clock::now());
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - FTimers->Now());
     wait = std::max(left, std::chrono::milliseconds(0));
   }
   FBackend->PumpEvents(wait, FInput);

@@ -38,7 +38,7 @@ bool PostMessage(HWND hwnd, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
   m.wParam = wParam;
   m.lParam = lParam;
   m.time = static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          Application->Backend().Now().time_since_epoch())
                                           .count());
   m.pt = Application->Pointer().CursorPos();
   Application->MessageQueue().Post(m);

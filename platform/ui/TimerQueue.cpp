@@ -5,7 +5,7 @@
 std::uint32_t TTimerQueue::Start(std::chrono::milliseconds interval, std::function<void()> tick) {
   interval = std::max(interval, std::chrono::milliseconds(1));
   const std::uint32_t id = FNextId++;
-  FEntries.push_back({id, interval, Clock::now() + interval, std::move(tick)});
+  FEntries.push_back({id, interval, FNow() + interval, std::move(tick)});
   return id;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The application's timers on the monotonic clock. A tick is due once its interval has
+// The application's timers on the loop's clock (the backend's, monotonic). A tick is due once its interval has
 // passed; a late timer delivers one tick and starts its next interval from then, never a
 // backlog. A timer whose handler is running is not ticked again until it returns.
 #include <chrono>
@@ -11,6 +11,9 @@
 class TTimerQueue {
  public:
   using Clock = std::chrono::steady_clock;
+
+  explicit TTimerQueue(std::function<Clock::time_point()> now = &Clock::now) : FNow(std::move(now)) {}
+  Clock::time_point Now() const { return FNow(); }
 
   // Ticks every interval (at least 1 ms) from now on; returns the timer's id (never 0).
   std::uint32_t Start(std::chrono::milliseconds interval, std::function<void()> tick);
@@ -31,6 +34,7 @@ class TTimerQueue {
   };
   TEntry* Find(std::uint32_t id);
 
+  std::function<Clock::time_point()> FNow;
   std::vector<TEntry> FEntries;
   std::uint32_t FNextId = 1;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 namespace pipsnip::detail {
@@ -53,17 +52,6 @@ namespace {
 
 using pipsnip::detail::OneLine;
 
-constexpr TSize kDefaultScreen{1024, 768};
-
-TSize ScreenFromEnvironment() {
-  const char* setting = std::getenv("PIPSNIP_SCREEN");
-  if (!setting || !*setting) return kDefaultScreen;
-  if (auto size = pipsnip::detail::ParseScreenSize(setting)) return *size;
-  std::cerr << "pipsnip: PIPSNIP_SCREEN=" << OneLine(setting)
-            << " is not WIDTHxHEIGHT; using 1024x768\n";
-  return kDefaultScreen;
-}
-
 const char* IconName(TMessageBoxIcon icon) {
   switch (icon) {
     case mbiInformation: return "information";
@@ -87,10 +75,10 @@ unsigned ButtonBit(TPointerButton button) {
 
 }  // namespace
 
-THeadlessBackend::THeadlessBackend() : THeadlessBackend(ScreenFromEnvironment(), std::cerr) {}
+THeadlessBackend::THeadlessBackend() : THeadlessBackend(kDefaultScreen, std::cerr) {}
 
-THeadlessBackend::THeadlessBackend(TSize screen, std::ostream& log)
-    : FScreenSize(screen), FLog(log) {}
+THeadlessBackend::THeadlessBackend(TSize screen, std::ostream& log, THeadlessClock clock)
+    : FScreenSize(screen), FLog(log), FClock(clock) {}
 
 THeadlessWindow* THeadlessBackend::Find(TNativeWindowId id) {
   auto it = FWindows.find(id);
@@ -183,12 +171,19 @@ void THeadlessBackend::PumpEvents(std::chrono::milliseconds maxWait,
   auto ready = [this] { return FWoken || !FEvents.empty(); };
   if (maxWait == kWaitForever)
     FCondition.wait(lock, ready);
+  else if (maxWait.count() > 0 && FClock == hcVirtual && !ready())
+    FSkipped += maxWait;
   else if (maxWait.count() > 0)
     FCondition.wait_for(lock, maxWait, ready);
   FWoken = false;
   out.insert(out.end(), std::make_move_iterator(FEvents.begin()),
              std::make_move_iterator(FEvents.end()));
   FEvents.clear();
+}
+
+std::chrono::steady_clock::time_point THeadlessBackend::Now() const {
+  std::lock_guard lock(FMutex);
+  return std::chrono::steady_clock::now() + FSkipped;
 }
 
 void THeadlessBackend::Wake() {

@@ -4,6 +4,11 @@
 // message box is printed as one line on the log (standard error by default) and answered at once
 // as the Esc key would answer it, unless a test holds boxes open or queues answers. The beep and
 // opened addresses are printed too; nothing is opened.
+//
+// Nobody watches the windows, so the clock is virtual unless asked otherwise: when the loop
+// would wait for its next timer and nothing is pending, the clock moves on by the wait at once
+// (see TBackend). Tests that feed input from another thread while the loop waits keep real
+// time.
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -30,11 +35,15 @@ struct THeadlessWindow {
   TRect LastDirty;
 };
 
+enum THeadlessClock { hcVirtual, hcRealTime };
+
 class THeadlessBackend : public TBackend {
  public:
-  // The screen size comes from PIPSNIP_SCREEN (WxH), 1024x768 otherwise.
+  static constexpr TSize kDefaultScreen{1024, 768};
+
+  // A 1024x768 screen, printing on standard error, on the virtual clock.
   THeadlessBackend();
-  THeadlessBackend(TSize screen, std::ostream& log);
+  THeadlessBackend(TSize screen, std::ostream& log, THeadlessClock clock = hcVirtual);
 
   std::string Name() const override { return "headless"; }
 
@@ -47,8 +56,10 @@ class THeadlessBackend : public TBackend {
   void SetNativeWindowIcon(TNativeWindowId id, const TIcon& icon) override;
   void PresentNativeWindow(TNativeWindowId id, const TBitmap& store, const TRect& dirty) override;
 
+  std::chrono::steady_clock::time_point Now() const override;
   void PumpEvents(std::chrono::milliseconds maxWait, std::vector<TInputEvent>& out) override;
   void Wake() override;
+  THeadlessClock ClockKind() const { return FClock; }
 
   TSize ScreenSize() const override { return FScreenSize; }
   TPoint PointerPosition() const override { return FPointer; }
@@ -100,6 +111,8 @@ class THeadlessBackend : public TBackend {
 
   TSize FScreenSize;
   std::ostream& FLog;
+  THeadlessClock FClock;
+  std::chrono::steady_clock::duration FSkipped{};  // the waits the virtual clock did not wait
   std::map<TNativeWindowId, THeadlessWindow> FWindows;
   std::vector<TNativeWindowId> FZOrder;  // bottom to top
   TNativeWindowId FNextWindowId = 1;

@@ -2,6 +2,10 @@
 // position it is first shown at, the start and the steps, and the end.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
 #include "platform/ui/Image.h"
 #include "platform/ui/Timer.h"
 #include "tests/unit/app/ProgramFixture.h"
@@ -104,4 +108,46 @@ TEST_F(ProgramTest, SquareSizeAndDrawOffsets) {
               std::to_string(c.side) + " x " + std::to_string(c.side) + " のルビナ形式で保存しました。");
     FScope.reset();
   }
+}
+
+TEST_F(ProgramTest, VirtualClockRunMatchesARealTimeRunWithoutWaiting) {
+  WritePicture(Path("a.bmp"), 640, 480);
+  struct TRun {
+    std::vector<TPoint> moves;
+    std::vector<std::string> events;
+    int ticks = 0;
+    std::string saved;
+    std::chrono::steady_clock::duration skipped{};
+  };
+  auto run = [&](THeadlessClock clock) {
+    TRun r;
+    Start({Path("a.bmp").string()}, 45, {1024, 768}, "/opt/pipsnip/pipsnip-heart", {}, clock);
+    const TNotifyEvent tick = MainForm1->Timer1->OnTimer();
+    MainForm1->Timer1->SetOnTimer(TNotifyEvent([&r, tick](TObject* sender) {
+      ++r.ticks;
+      tick(sender);
+    }));
+    const auto realStart = std::chrono::steady_clock::now();
+    const auto clockStart = Desktop().Now();
+    Run();
+    r.skipped = (Desktop().Now() - clockStart) - (std::chrono::steady_clock::now() - realStart);
+    r.moves = Desktop().Moves;
+    r.events = Desktop().Events;
+    std::ifstream in(Path("ルビナ ～ a.jpg"), std::ios::binary);
+    r.saved.assign(std::istreambuf_iterator<char>(in), {});
+    FScope.reset();
+    fs::remove(Path("ルビナ ～ a.jpg"));
+    return r;
+  };
+  const TRun real = run(hcRealTime);
+  const TRun virt = run(hcVirtual);
+  EXPECT_GT(real.ticks, 20);
+  EXPECT_EQ(virt.ticks, real.ticks);
+  EXPECT_EQ(virt.moves, real.moves);
+  EXPECT_EQ(virt.events, real.events);
+  ASSERT_FALSE(real.saved.empty());
+  EXPECT_TRUE(virt.saved == real.saved);
+  // The virtual run skipped the waits between its ticks instead of sleeping through them.
+  EXPECT_LT(real.skipped, std::chrono::milliseconds(1));
+  EXPECT_GT(virt.skipped, std::chrono::milliseconds(100));
 }

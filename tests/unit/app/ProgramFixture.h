@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 
 class TRecordingDesktop : public THeadlessBackend {
  public:
-  TRecordingDesktop(TSize screen, std::ostream& log) : THeadlessBackend(screen, log) {}
+  TRecordingDesktop(TSize screen, std::ostream& log, THeadlessClock clock = hcVirtual)
+      : THeadlessBackend(screen, log, clock) {}
 
   std::vector<std::string> Events;  // "beep" (or "beep, file saved") and the boxes' texts
   std::vector<TPoint> Moves;        // the window's positions while it is shown
@@ -105,12 +106,13 @@ class ProgramTest : public ::testing::Test {
   // Makes the application and the main window as the program does; Run() shows and runs it.
   void Start(std::vector<std::string> arguments, int minute = 45, TSize screen = {1024, 768},
              const std::string& program = "/opt/pipsnip/pipsnip-heart",
-             const std::function<void(TRecordingDesktop&)>& beforeCreate = {}) {
+             const std::function<void(TRecordingDesktop&)>& beforeCreate = {},
+             THeadlessClock clock = hcVirtual) {
     ::setenv("PIPSNIP_MINUTE", std::to_string(minute).c_str(), 1);
     arguments.insert(arguments.begin(), program);
     FCommandLine = std::make_unique<TCommandLine>(arguments, program);
     TMainForm1::CommandLine = FCommandLine.get();
-    auto desktop = std::make_unique<TRecordingDesktop>(screen, FLog);
+    auto desktop = std::make_unique<TRecordingDesktop>(screen, FLog, clock);
     FDesktop = desktop.get();
     FScope = std::make_unique<TApplicationScope>(std::move(desktop));
     Application->SetTitle("ピップスニップ×４");

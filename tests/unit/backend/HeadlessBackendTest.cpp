@@ -7,6 +7,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/backend/DesktopBackend.h"
+
 using namespace std::chrono_literals;
 using pipsnip::detail::ParseScreenSize;
 
@@ -47,13 +49,27 @@ TEST(HeadlessScreen, ParsesWidthByHeight) {
   for (const auto& c : cases) EXPECT_EQ(ParseScreenSize(c.text), c.size) << c.text;
 }
 
-TEST(HeadlessScreen, SizeFromTheEnvironmentWithDefault) {
-  setenv("PIPSNIP_SCREEN", "1920x1080", 1);
-  EXPECT_EQ(THeadlessBackend().ScreenSize(), (TSize{1920, 1080}));
-  setenv("PIPSNIP_SCREEN", "big", 1);
-  EXPECT_EQ(THeadlessBackend().ScreenSize(), (TSize{1024, 768}));
+TEST(DesktopBackend, HeadlessScreenAndClockFromTheSettings) {
+  setenv("PIPSNIP_BACKEND", "headless", 1);
+  struct Case {
+    const char* screen;
+    const char* realTime;
+    TSize size;
+    THeadlessClock clock;
+  } cases[] = {{"1920x1080", nullptr, {1920, 1080}, hcVirtual},
+               {"big", "1", {1024, 768}, hcRealTime},
+               {nullptr, "0", {1024, 768}, hcVirtual}};
+  for (const Case& c : cases) {
+    c.screen ? setenv("PIPSNIP_SCREEN", c.screen, 1) : unsetenv("PIPSNIP_SCREEN");
+    c.realTime ? setenv("PIPSNIP_REAL_TIME", c.realTime, 1) : unsetenv("PIPSNIP_REAL_TIME");
+    auto backend = CreateDesktopBackend();
+    auto* headless = dynamic_cast<THeadlessBackend*>(backend.get());
+    ASSERT_NE(headless, nullptr);
+    EXPECT_EQ(headless->ScreenSize(), c.size) << (c.screen ? c.screen : "-");
+    EXPECT_EQ(headless->ClockKind(), c.clock) << (c.realTime ? c.realTime : "-");
+  }
   unsetenv("PIPSNIP_SCREEN");
-  EXPECT_EQ(THeadlessBackend().ScreenSize(), (TSize{1024, 768}));
+  unsetenv("PIPSNIP_REAL_TIME");
 }
 
 TEST_F(HeadlessBackend, MessageBoxIsOneLineAnsweredAsEscWould) {
@@ -97,10 +113,26 @@ TEST_F(HeadlessBackend, HeldAndQueuedAnswers) {
   EXPECT_TRUE(backend.OpenMessageBoxes().empty());
 }
 
+TEST_F(HeadlessBackend, VirtualClockMovesOnInsteadOfWaitingUnlessSomethingIsPending) {
+  std::vector<TInputEvent> events;
+  const auto realStart = std::chrono::steady_clock::now();
+  const auto start = backend.Now();
+  backend.PumpEvents(10s, events);
+  EXPECT_LT(std::chrono::steady_clock::now() - realStart, 5s);
+  EXPECT_GE(backend.Now() - start, 10s);
+  // Input that is there already ends the wait without moving the clock.
+  backend.InjectEvent(TInputEvent::KeyEvent(iekKeyDown, 0, 27, 0));
+  const auto before = backend.Now();
+  backend.PumpEvents(10s, events);
+  EXPECT_EQ(events.size(), 1u);
+  EXPECT_LT(backend.Now() - before, 5s);
+}
+
 TEST_F(HeadlessBackend, PumpReturnsOnWakeOrTimeOutAndKeepsOrder) {
   std::vector<TInputEvent> events;
+  THeadlessBackend realTime(TSize{1024, 768}, log, hcRealTime);
   const auto start = std::chrono::steady_clock::now();
-  backend.PumpEvents(30ms, events);
+  realTime.PumpEvents(30ms, events);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
   EXPECT_TRUE(events.empty());
 
