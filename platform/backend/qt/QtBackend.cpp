@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/backend/qt/QtBoxStacking.h"
 #include "platform/backend/qt/QtNativeWindow.h"
 #include "platform/base/CommandLine.h"
 #include "platform/base/FileNames.h"
@@ -86,6 +87,15 @@ struct TQtBackend::TImpl {
   TNativeWindowId NextWindowId = 1;
   std::map<TMessageBoxId, TBox> Boxes;
   TMessageBoxId NextBoxId = 1;
+  std::unique_ptr<TQtBoxStacking> Stacking;
+
+  // Our visible windows, bottom first as far as we know (in the order they were made).
+  std::vector<QWidget*> VisibleWindows() const {
+    std::vector<QWidget*> visible;
+    for (const auto& [id, w] : Windows)
+      if (w->isVisible()) visible.push_back(w.get());
+    return visible;
+  }
 
   TQtNativeWindow* Find(TNativeWindowId id) const {
     auto it = Windows.find(id);
@@ -119,6 +129,8 @@ TQtBackend::TQtBackend() : FImpl(std::make_unique<TImpl>()) {
   }
   // Closing a message box must not end anything: the toolkit owns the program's lifetime.
   QApplication::setQuitOnLastWindowClosed(false);
+  TImpl* d = FImpl.get();
+  FImpl->Stacking = std::make_unique<TQtBoxStacking>([d] { return d->VisibleWindows(); });
   FImpl->Dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
 }
 
@@ -145,7 +157,10 @@ void TQtBackend::DestroyNativeWindow(TNativeWindowId id) {
 void TQtBackend::SetNativeWindowVisible(TNativeWindowId id, bool visible) {
   if (auto* w = FImpl->Find(id)) {
     w->setVisible(visible);
-    if (visible) w->raise();
+    if (visible) {
+      w->raise();
+      FImpl->Stacking->KeepBelow();
+    }
   }
 }
 
@@ -261,6 +276,9 @@ TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxRequest& request) {
   widget->setDefaultButton(buttons[std::clamp(request.DefaultButton, 0, last)]);
   widget->setEscapeButton(buttons[std::min(EscapeButtonIndex(request), last)]);
   widget->setWindowModality(Qt::ApplicationModal);
+  // In the manager's "above" layer, so that our windows, kept just below it, stay above other
+  // programs' windows while the box is open.
+  widget->setWindowFlag(Qt::WindowStaysOnTopHint);
 
   TImpl* d = FImpl.get();
   QObject::connect(widget, &QMessageBox::finished, widget, [d, id] {
@@ -279,6 +297,7 @@ TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxRequest& request) {
   }
   widget->raise();
   widget->activateWindow();
+  FImpl->Stacking->Follow(widget);
   return id;
 }
 
@@ -292,9 +311,16 @@ void TQtBackend::EndMessageBox(TMessageBoxId id) {
   if (it == FImpl->Boxes.end()) return;
   if (QMessageBox* widget = it->second.Widget) {
     widget->hide();
+    FImpl->Stacking->Forget(widget);
     widget->deleteLater();
   }
   FImpl->Boxes.erase(it);
+  // A box opened earlier and still open is the one to stay below now.
+  for (auto open = FImpl->Boxes.rbegin(); open != FImpl->Boxes.rend(); ++open)
+    if (open->second.Widget && open->second.Widget->isVisible()) {
+      FImpl->Stacking->Follow(open->second.Widget);
+      break;
+    }
 }
 
 bool TQtBackend::NativeWindowPainted(TNativeWindowId id) const {
