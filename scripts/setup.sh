@@ -10,7 +10,7 @@ packages=(
   libjpeg62-turbo-dev liblcms2-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpixman-1-dev
   fonts-ipafont-gothic fonts-dejavu-core
   qt6-base-dev libgl-dev libxcb1-dev
-  xvfb xdotool x11-utils x11-apps imagemagick
+  xvfb xdotool x11-utils x11-apps imagemagick openbox xfwm4 dbus weston qt6-wayland
   desktop-file-utils dpkg-dev file valgrind time
 )
 

@@ -10,7 +10,7 @@ for case in "y Yes" "Escape No"; do
   start_program "$demo" dialog
   wait_for_line '^box open$'
   wid=$(find_window '確認')
-  sleep 0.5  # about 25 ticks
+  wait_for_line '^ten ticks$'
   xdotool windowfocus --sync "$wid"
   xdotool key --clearmodifiers "$key"
   wait_for_exit 10

@@ -12,13 +12,13 @@ read -r _ x y cx cy rest active < <(grep -m1 '^probe ' "$E2E_TMP/program.log")
 
 # pixel_becomes <colour> <what>: captures until the probe's top edge shows the colour.
 pixel_becomes() {
-  local i
-  for ((i = 0; i < 20; i++)); do
-    capture_screen "$E2E_TMP/screen.ppm"
-    "$gallery" pixel "$E2E_TMP/screen.ppm" "$x" "$y" "$1" >"$E2E_TMP/pixel.log" && return 0
-    sleep 0.2
+  local deadline=$((SECONDS + 10))
+  until capture_screen "$E2E_TMP/screen.ppm" &&
+      "$gallery" pixel "$E2E_TMP/screen.ppm" "$x" "$y" "$1" >"$E2E_TMP/pixel.log"; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "$2: the probe's edge at ($x, $y) shows $(cat "$E2E_TMP/pixel.log"), not $1"
+    sleep 0.05
   done
-  fail "$2: the probe's edge at ($x, $y) shows $(cat "$E2E_TMP/pixel.log"), not $1"
 }
 
 xdotool mousemove 5 5

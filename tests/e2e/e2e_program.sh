@@ -9,7 +9,8 @@
 . "$(dirname "$0")/program_inputs.sh"
 program=$1
 probe=$2
-start_xvfb
+# A wide screen makes the slide long enough to catch it with a click.
+start_xvfb 4096x768
 export PIPSNIP_BACKEND=qt
 # The X server resets whenever its last client leaves, refusing connections meanwhile; one
 # client stays connected throughout, so that each program started here finds it ready.
@@ -30,42 +31,34 @@ pics="$E2E_TMP/写真 フォルダ"
 make_pictures "$pics"
 chmod 755 "$E2E_TMP" "$pics"
 
-# wait_for_window <exact title> [seconds] [xdotool option]: polls often, unlike xdotool's --sync.
-wait_for_window() {
-  local deadline=$((SECONDS + ${2:-15})) id
-  while :; do
-    id=$(xdotool search ${3:-} --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
-    [ "$SECONDS" -lt "$deadline" ] || fail "no window titled '$1'"
-    sleep 0.02
-  done
-}
-
 press() {
   xdotool windowfocus --sync "$1"
   xdotool key --clearmodifiers "$2"
 }
 
 # same_box <program's box window> <icon> <text>: the program's box equals, pixel for pixel, a
-# box the probe shows with that text. Leaves the program's box open.
+# box the probe shows with that text (once both are painted; the probe's box is moved off the
+# program's, so that neither capture reads the other). Leaves the program's box open.
 same_box() {
-  import -window "$1" -depth 8 "ppm:$E2E_TMP/box-program.ppm"
   "$probe" box "$title" "$2" "$3" >"$E2E_TMP/probe.log" 2>&1 &
   local probe_pid=$!
   E2E_PIDS+=("$probe_pid")
-  local ids id=""
-  for ((i = 0; i < 200; i++)); do
-    ids=$(xdotool search --name "^$title\$" 2>/dev/null || true)
-    id=$(grep -vx "$1" <<<"$ids" | head -n 1 || true)
-    [ -n "$id" ] && break
+  local id="" deadline=$((SECONDS + 10))
+  until [ -n "$id" ]; do
+    id=$(xdotool search --name "^$title\$" 2>/dev/null | grep -vx "$1" | head -n 1 || true)
+    [ "$SECONDS" -lt "$deadline" ] || fail "the probe's box did not appear"
+    [ -n "$id" ] || sleep 0.02
+  done
+  xdotool windowmove "$id" 0 0
+  local diff
+  until import -window "$1" -depth 8 "ppm:$E2E_TMP/box-program.ppm" &&
+      import -window "$id" -depth 8 "ppm:$E2E_TMP/box-probe.ppm" &&
+      diff=$(compare -metric AE "$E2E_TMP/box-program.ppm" "$E2E_TMP/box-probe.ppm" null: 2>&1 || true) &&
+      [ "$diff" = "0" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the box does not show '$3' ($diff pixels differ)"
     sleep 0.05
   done
-  [ -n "$id" ] || fail "the probe's box did not appear"
-  sleep 0.3
-  import -window "$id" -depth 8 "ppm:$E2E_TMP/box-probe.ppm"
   kill "$probe_pid" 2>/dev/null || true
-  local diff
-  diff=$(compare -metric AE "$E2E_TMP/box-program.ppm" "$E2E_TMP/box-probe.ppm" null: 2>&1 || true)
-  [ "$diff" = "0" ] || fail "the box does not show '$3' ($diff pixels differ)"
 }
 
 # Pictures with blanks and full-width characters in their paths, from the left and the right.
@@ -76,7 +69,6 @@ for case in "45|港の　夕日 1.jpg|港の　夕日 1.jpg|500" "10|ハート�
   saved="$pics/ルビナ ～ $output"
   [ -f "$saved" ] || fail "no file $saved"
   [ "$(identify -format '%m %wx%h' "$saved")" = "JPEG ${side}x${side}" ] || fail "$saved is not a ${side}x${side} JPEG"
-  sleep 0.3
   same_box "$box" none "$side x $side のルビナ形式で保存しました。"
   press "$box" Return
   wait_for_exit 10
@@ -96,28 +88,35 @@ for answer in Escape y; do
   wait_for_exit 10
   [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
 done
-sleep 0.5
-opened=$(cat "$E2E_TMP/opened" 2>/dev/null || true)
+poll 10 "the address handler was not started" test -s "$E2E_TMP/opened"
+opened=$(cat "$E2E_TMP/opened")
 [ "$opened" = "1:https://pipsnip.example.org/info.php?pf=w&sn=%E3%83%94%E3%83%83%E3%83%97%20heart" ] \
   || fail "opened: '$opened'"
 echo "no arguments: notice, question; No opened nothing, Yes opened $opened"
 
 # Closing the window with its close button during the slide ends the program and saves nothing.
-PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg"
+# The program is held still while a first click is queued for it (the toolkit takes input before
+# the next tick), then clicked again and again: on the wide screen the slide lasts long enough.
 rm -f "$pics/ルビナ ～ 港の　夕日 1.jpg"
+PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg"
 window=$(wait_for_window "ルビナでカット！" 15 --onlyvisible)
-"$probe" click "$window" -12 11 10 >"$E2E_TMP/click.log"
+kill -STOP "$E2E_PROGRAM"
+[ ! -e "$pics/ルビナ ～ 港の　夕日 1.jpg" ] || fail "the slide ended before the test saw the window"
+eval "$(xdotool getwindowgeometry --shell "$window" | grep '^X=')"
+[ "$X" -lt $(( (4096 - 506) / 2 )) ] || fail "the window had arrived at $X before the click"
+"$probe" click "$window" -12 11 0 >"$E2E_TMP/click.log"
+kill -CONT "$E2E_PROGRAM"
+"$probe" click "$window" -12 11 10 >>"$E2E_TMP/click.log"
 wait_for_exit 10
 [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
 [ ! -e "$pics/ルビナ ～ 港の　夕日 1.jpg" ] || fail "closing during the slide saved a file"
-echo "closed during the slide ($(cat "$E2E_TMP/click.log")): nothing saved"
+echo "closed during the slide ($(tr '\n' ' ' <"$E2E_TMP/click.log")): nothing saved"
 
 # A folder the user may not write to: the error report, no file, and the run ends on OK.
 locked="$E2E_TMP/鍵 フォルダ"
 make_locked_folder "$locked" "$pics/港の　夕日 1.jpg"
 PIPSNIP_MINUTE=45 start_program "${RUN_AS[@]}" "$program" "$locked/港の　夕日 1.jpg"
 box=$(wait_for_window "$title")
-sleep 0.3
 same_box "$box" error "ファイル $locked/ルビナ ～ 港の　夕日 1.jpg を作成できません."
 press "$box" Return
 wait_for_exit 10

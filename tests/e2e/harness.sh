@@ -1,6 +1,14 @@
 # Sourced by the e2e_*.sh tests: a private Xvfb on a free display, the program under test, and
-# clean-up of both on every exit, failures included.
+# clean-up of both on every exit, failures included. Every wait polls until a deadline.
 set -euo pipefail
+
+# require_tools <program...>: a missing tool fails the test (it must never pass unseen).
+require_tools() {
+  local tool missing=()
+  for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
+  [ "${#missing[@]}" -eq 0 ] || { echo "FAIL: missing ${missing[*]} (scripts/setup.sh installs them)" >&2; exit 1; }
+}
+require_tools Xvfb xdotool import compare convert xwininfo xprop
 
 E2E_TMP=$(mktemp -d)
 E2E_PIDS=()       # started processes, Xvfb first
@@ -27,18 +35,52 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display number itself and writes it to descriptor 3 once it accepts clients.
+# poll <seconds> <what> <command...>: runs the command until it succeeds; fails after the deadline.
+poll() {
+  local deadline=$((SECONDS + $1)) what=$2
+  shift 2
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what"
+    sleep 0.02
+  done
+}
+
+# start_xvfb [WxH]: Xvfb picks a free display number itself and writes it to descriptor 3 once
+# it accepts clients.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp -noreset 3>"$E2E_TMP/display" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -br -nolisten tcp -noreset 3>"$E2E_TMP/display" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$E2E_TMP/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$E2E_TMP/display" ] || fail "Xvfb did not start"
+  poll 10 "Xvfb did not start" test -s "$E2E_TMP/display"
   export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
+}
+
+# start_wm <openbox|xfwm4|metacity>: a window manager on the display, once it has announced
+# itself on the root window.
+start_wm() {
+  require_tools "$1"
+  case "$1" in
+    openbox) openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 & ;;
+    xfwm4)
+      # xfwm4 reads its settings over a session bus: a private one, ended with the test.
+      require_tools dbus-daemon
+      local address pid
+      { read -r address && read -r pid; } < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) ||
+        fail "no session bus"
+      E2E_PIDS+=("$pid")
+      DBUS_SESSION_BUS_ADDRESS=$address xfwm4 --compositor=off --sm-client-disable >"$E2E_TMP/wm.log" 2>&1 &
+      ;;
+    metacity) metacity --sm-disable >"$E2E_TMP/wm.log" 2>&1 & ;;
+    *) fail "unknown window manager $1" ;;
+  esac
+  E2E_PIDS+=($!)
+  poll 20 "$1 did not start" wm_running
+}
+
+wm_running() {
+  local check
+  check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+  [[ "$check" == *"window id"* ]]
 }
 
 # start_program <command...>: runs it in the background; its output goes to program.log.
@@ -79,14 +121,51 @@ capture_screen() {
 }
 
 # check_screen <demo> <scene folder>: captures until the screen equals the scene the demo wrote
-# (a few tries, since a frame may still be on its way).
+# (a frame may still be on its way).
 check_screen() {
-  local i
-  for ((i = 0; i < 10; i++)); do
-    capture_screen "$E2E_TMP/screen.ppm"
-    "$1" check "$2" "$E2E_TMP/screen.ppm" >"$E2E_TMP/check.log" && return 0
-    sleep 0.3
+  local deadline=$((SECONDS + 10))
+  until capture_screen "$E2E_TMP/screen.ppm" && "$1" check "$2" "$E2E_TMP/screen.ppm" >"$E2E_TMP/check.log"; do
+    [ "$SECONDS" -lt "$deadline" ] || { cat "$E2E_TMP/check.log"; fail "the screen does not show the scene in $2"; }
+    sleep 0.05
   done
-  cat "$E2E_TMP/check.log"
-  fail "the screen does not show the scene in $2"
+}
+
+# wait_for_window <exact title> [seconds] [xdotool option]: polls often, unlike xdotool's --sync.
+wait_for_window() {
+  local deadline=$((SECONDS + ${2:-15})) id
+  while :; do
+    id=$(xdotool search ${3:-} --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return 0; }
+    [ "$SECONDS" -lt "$deadline" ] || fail "no window titled '$1'"
+    sleep 0.02
+  done
+}
+
+# geometry <window>: sets X, Y (on the screen), WIDTH and HEIGHT of the window (xwininfo's
+# absolute position; xdotool's counts a frame's offset twice under some managers).
+geometry() {
+  local info
+  info=$(xwininfo -id "$1") || return 1
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# top_level <window>: its ancestor among the root's children (its frame under a window manager).
+top_level() {
+  local w=$1 info
+  while :; do
+    info=$(xwininfo -id "$w" -children 2>/dev/null | grep '^ *Parent window id:') || return 1
+    [[ "$info" == *"(the root window)"* ]] && { printf '0x%x\n' "$w"; return 0; }
+    w=$(sed 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/' <<<"$info")
+  done
+}
+
+# stacked_above <upper> <lower>: the first window's frame is above the second's among the root's
+# children (xwininfo lists them top first).
+stacked_above() {
+  local upper lower order
+  upper=$(top_level "$1") && lower=$(top_level "$2") || return 1
+  order=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | grep -nxE "$upper|$lower" | cut -d: -f2)
+  [ "$(head -n 1 <<<"$order")" = "$upper" ] && [ "$(wc -l <<<"$order")" -eq 2 ]
 }

@@ -2,10 +2,13 @@
 //   programprobe box <caption> <icon: none|error> <text>
 //                      shows the message box the toolkit would show for that text (through the
 //                      Qt backend, as the program does), prints "box open", waits for an answer
+//   programprobe cover
+//                      another program's ordinary window, titled "cover", over the middle of
+//                      the screen, until it is ended
 //   programprobe click <window id> <x> <y> <seconds>
 //                      clicks the window's point (x, y) again and again, wherever the window has
-//                      moved meanwhile, until the window is gone or the time is up; a negative x
-//                      counts from the window's right edge
+//                      moved meanwhile, until the window is gone or the time is up (once at
+//                      least); a negative x counts from the window's right edge
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -16,6 +19,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <QApplication>
+#include <QWidget>
 
 #include "platform/backend/qt/QtBackend.h"
 
@@ -55,8 +61,9 @@ int Click(xcb_window_t window, int x, int y, double seconds) {
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int clicks = 0;
-  while (std::chrono::steady_clock::now() < end && ClickOnce(c, root, window, x, y)) {
+  while (ClickOnce(c, root, window, x, y)) {
     ++clicks;
+    if (std::chrono::steady_clock::now() >= end) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   std::cout << "clicks " << clicks << std::endl;
@@ -80,6 +87,18 @@ int Box(const std::string& caption, const std::string& icon, const std::string& 
   return 0;
 }
 
+int Cover(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("cover"));
+  window.setPalette(QPalette(QColor(0, 128, 128)));
+  window.setAutoFillBackground(true);
+  window.setGeometry(50, 50, 900, 650);
+  window.show();
+  window.activateWindow();
+  return app.exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +107,7 @@ int main(int argc, char** argv) {
     return Click(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]), std::atoi(argv[4]),
                  std::atof(argv[5]));
   if (mode == "box" && argc == 5) return Box(argv[2], argv[3], argv[4]);
-  std::cerr << "usage: programprobe box <caption> <none|error> <text> | programprobe click <window id> <x> <y> <seconds>\n";
+  if (mode == "cover") return Cover(argc, argv);
+  std::cerr << "usage: programprobe box <caption> <none|error> <text> | programprobe click <window id> <x> <y> <seconds> | programprobe cover\n";
   return 2;
 }

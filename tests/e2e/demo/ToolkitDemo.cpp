@@ -198,7 +198,9 @@ class TDemoForm : public TForm {
   }
 
   void Tick(TObject*) {
-    if (FBoxOpen && FBoxTicks++ == 0) std::cout << "box open" << std::endl;
+    if (!FBoxOpen) return;
+    if (++FBoxTicks == 1) std::cout << "box open" << std::endl;
+    if (FBoxTicks == 10) std::cout << "ten ticks" << std::endl;
   }
 
   // Stays enabled while the box is open: the loop must not call it again meanwhile.
