@@ -18,8 +18,10 @@
 // limit, so timers fire in the same order with the same ticks, only without the waiting.
 //
 // Message boxes never block: BeginMessageBox shows one and returns; the toolkit runs its own modal
-// loop (timers keep ticking, posted messages keep flowing) and polls MessageBoxResult until it has
-// an answer, then calls EndMessageBox.
+// loop (timers keep ticking, posted messages keep flowing), asks MessageBoxResult after each wait
+// until it has an answer, then calls EndMessageBox. A backend wakes the loop when a box is
+// answered: a PumpEvents wait under way (or the next one) ends as after Wake(), so the toolkit
+// needs no timer to notice the answer.
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -167,7 +169,8 @@ class TBackend {
 
   // Message boxes.
   virtual TMessageBoxId BeginMessageBox(const TMessageBoxRequest& request) = 0;
-  // The result of the answering button, or nothing while the box is still open.
+  // The result of the answering button, or nothing while the box is still open. The answer
+  // wakes the loop (see above).
   virtual std::optional<int> MessageBoxResult(TMessageBoxId id) = 0;
   // Closes the box if it is still open and forgets it.
   virtual void EndMessageBox(TMessageBoxId id) = 0;

@@ -16,11 +16,6 @@
 
 TApplication* Application = nullptr;
 
-namespace {
-// A message box is polled at least this often, whatever the backend reports.
-constexpr std::chrono::milliseconds kBoxPoll(20);
-}  // namespace
-
 TApplication::TApplication(std::unique_ptr<TBackend> backend)
     : TComponent(nullptr),
       FBackend(std::move(backend)),
@@ -112,17 +107,13 @@ int TApplication::MessageBox(const TMessageBoxRequest& request) {
     answer = FBackend->MessageBoxResult(id);
     return answer.has_value();
   };
-  // The backend's box answers without input reaching us, so the wait is a poll.
-  TTimerQueue& timers = *FTimers;
-  const std::uint32_t poll = timers.Start(kBoxPoll, [] {});
+  // The backend wakes the loop when the box is answered, so the loop just waits.
   try {
     ModalLoop(answered);
   } catch (...) {
-    timers.Stop(poll);
     FBackend->EndMessageBox(id);
     throw;
   }
-  timers.Stop(poll);
   FBackend->EndMessageBox(id);
   if (answer) return *answer;
   if (request.Buttons.empty()) return 0;

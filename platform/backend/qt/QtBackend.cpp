@@ -286,7 +286,9 @@ TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxRequest& request) {
     if (it == d->Boxes.end() || !it->second.Widget) return;
     const auto found = it->second.Results.find(it->second.Widget->clickedButton());
     if (found != it->second.Results.end()) it->second.Result = found->second;
+    // The toolkit's loop is waiting for this answer.
     d->Woken = true;
+    if (d->Dispatcher) d->Dispatcher->wakeUp();
   });
 
   widget->show();
