@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QUrl>
 #include <QtGui/qguiapplication_platform.h>
@@ -53,6 +56,20 @@ QMessageBox::Icon ToQIcon(TMessageBoxIcon icon) {
     case mbiNone: break;
   }
   return QMessageBox::NoIcon;
+}
+
+// Makes the box at least as wide as its caption needs in the window manager's title bar: the
+// caption in bold, and room for the title bar's icon and buttons. QMessageBox sizes itself from
+// its text alone, so the width goes in as a spacer across its layout.
+void KeepCaptionRoom(QMessageBox& box, const QString& caption) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid || caption.isEmpty()) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int width = metrics.horizontalAdvance(caption) + 10 * metrics.height();
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
 }
 
 // Exact pixels: one device pixel per toolkit pixel, and X11 even inside a Wayland session,
@@ -276,6 +293,7 @@ TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxRequest& request) {
   widget->setDefaultButton(buttons[std::clamp(request.DefaultButton, 0, last)]);
   widget->setEscapeButton(buttons[std::min(EscapeButtonIndex(request), last)]);
   widget->setWindowModality(Qt::ApplicationModal);
+  KeepCaptionRoom(*widget, ToQString(request.Caption));
   // In the manager's "above" layer, so that our windows, kept just below it, stay above other
   // programs' windows while the box is open.
   widget->setWindowFlag(Qt::WindowStaysOnTopHint);
