@@ -43,37 +43,43 @@ cmsColorSpaceSignature SourceSpace(TColorSource source) {
 
 bool HasAlpha(TColorSource source) { return source == TColorSource::Rgba || source == TColorSource::Bgra; }
 
-// True when the profile maps every 8-bit value to itself in sRGB. Checked on the grey, red,
+// True when the transform maps every 8-bit value to itself in sRGB. Checked on the grey, red,
 // green and blue ramps and a grid through the cube: the curves and matrix of a profile that
-// passes there cannot move any other value.
-bool LeavesSrgbAsIs(cmsHPROFILE profile, cmsHPROFILE srgb, cmsColorSpaceSignature space) {
-  std::vector<std::uint8_t> samples;
-  std::size_t count = 0;
-  if (space == cmsSigGrayData) {
-    for (int v = 0; v < 256; ++v) samples.push_back(static_cast<std::uint8_t>(v));
-    count = 256;
-  } else {
-    auto add = [&](int r, int g, int b) {
-      samples.insert(samples.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                     static_cast<std::uint8_t>(b)});
-      ++count;
-    };
-    for (int v = 0; v < 256; ++v) add(v, v, v), add(v, 0, 0), add(0, v, 0), add(0, 0, v);
+// passes there cannot move any other value. CMYK is never sRGB.
+bool LeavesSrgbAsIs(cmsHTRANSFORM transform, TColorSource source, TColorTarget target) {
+  if (source == TColorSource::Cmyk || source == TColorSource::InvertedCmyk) return false;
+  std::vector<std::array<std::uint8_t, 3>> colours;
+  for (int v = 0; v < 256; ++v) {
+    const auto c = static_cast<std::uint8_t>(v);
+    colours.push_back({c, c, c});
+    if (source == TColorSource::Gray) continue;
+    colours.push_back({c, 0, 0});
+    colours.push_back({0, c, 0});
+    colours.push_back({0, 0, c});
+  }
+  if (source != TColorSource::Gray) {
     for (int r = 0; r < 256; r += 15)
       for (int g = 0; g < 256; g += 15)
-        for (int b = 0; b < 256; b += 15) add(r, g, b);
+        for (int b = 0; b < 256; b += 15)
+          colours.push_back({static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)});
   }
-  Transform check(cmsCreateTransform(profile, space == cmsSigGrayData ? TYPE_GRAY_8 : TYPE_RGB_8, srgb,
-                                     TYPE_RGB_8, INTENT_PERCEPTUAL, Flags));
-  if (!check) return false;
-  std::vector<std::uint8_t> out(count * 3);
-  cmsDoTransform(check.get(), samples.data(), out.data(), static_cast<cmsUInt32Number>(count));
-  for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t c = 0; c < 3; ++c) {
-      const std::uint8_t in = space == cmsSigGrayData ? samples[i] : samples[i * 3 + c];
-      if (out[i * 3 + c] != in) return false;
+  // The colours in the source's layout.
+  const bool bgr = source == TColorSource::Bgr || source == TColorSource::Bgra;
+  const std::size_t in = source == TColorSource::Gray ? 1 : HasAlpha(source) ? 4 : 3;
+  std::vector<std::uint8_t> pixels(colours.size() * in, 255);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    if (in == 1) {
+      pixels[i] = colours[i][0];
+    } else {
+      for (std::size_t c = 0; c < 3; ++c) pixels[i * in + c] = colours[i][bgr ? 2 - c : c];
     }
   }
+  const std::size_t out = target == TColorTarget::Bgra ? 4 : 3;
+  std::vector<std::uint8_t> converted(colours.size() * out);
+  cmsDoTransform(transform, pixels.data(), converted.data(), static_cast<cmsUInt32Number>(colours.size()));
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (converted[i * out + c] != colours[i][2 - c]) return false;
   return true;
 }
 
@@ -89,13 +95,12 @@ std::unique_ptr<TColorConversion> TColorConversion::ToSrgb(const std::uint8_t* p
   if (space != SourceSpace(source)) return nullptr;
   Profile srgb(cmsCreate_sRGBProfile());
   if (!srgb) return nullptr;
-  if (space != cmsSigCmykData && LeavesSrgbAsIs(profile.get(), srgb.get(), space)) return nullptr;
   cmsUInt32Number flags = Flags;
   if (HasAlpha(source) && target == TColorTarget::Bgra) flags |= cmsFLAGS_COPY_ALPHA;
   Transform transform(cmsCreateTransform(profile.get(), SourceFormat(source), srgb.get(),
                                          target == TColorTarget::Bgra ? TYPE_BGRA_8 : TYPE_BGR_8,
                                          INTENT_PERCEPTUAL, flags));
-  if (!transform) return nullptr;
+  if (!transform || LeavesSrgbAsIs(transform.get(), source, target)) return nullptr;
   return std::unique_ptr<TColorConversion>(new TColorConversion(transform.release(), source, target));
 }
 

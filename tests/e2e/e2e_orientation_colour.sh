@@ -19,7 +19,7 @@ fail() {
 }
 
 # stamp <picture>: runs the program on a copy of the picture in the work folder (60 s at most);
-# prints the saved file's path.
+# prints the saved file's path (each picture's name is its own).
 stamp() {
   local name status=0
   name=$(basename "$1")
@@ -49,60 +49,52 @@ rmse() {
 }
 
 # Within JPEG error: quality 80 on the scene's detail stays near 0.02; a picture lying on its
-# side, mirrored or left unconverted is beyond 0.05.
+# side or mirrored is beyond 0.1.
 limit=0.035
-check() {
-  local name=$1 saved=$2 error
-  [ "$(identify -format '%wx%h' "$saved")" = "600x600" ] || fail "$name: not 600 x 600"
-  reference "$fixtures/$name" "$work/reference.png"
-  error=$(rmse "$saved" "$work/reference.png")
+declare -A saved
+for name in orientation-{1..8} p3 adobe cmyk srgb; do
+  saved[$name]=$(stamp "$fixtures/$name.jpg")
+  [ "$(identify -format '%wx%h' "${saved[$name]}")" = "600x600" ] || fail "$name: not 600 x 600"
+  reference "$fixtures/$name.jpg" "$work/$name-reference.png"
+  error=$(rmse "${saved[$name]}" "$work/$name-reference.png")
   awk -v e="$error" -v l="$limit" 'BEGIN { exit !(e < l) }' || fail "$name: differs from the reference by $error"
   echo "$name: matches the upright sRGB reference (RMSE $error)"
-}
-
-for n in 1 2 3 4 5 6 7 8; do
-  check "orientation-$n.jpg" "$(stamp "$fixtures/orientation-$n.jpg")"
-done
-for profile in p3 adobe cmyk srgb; do
-  check "$profile.jpg" "$(stamp "$fixtures/$profile.jpg")"
 done
 
-# The colours themselves, on flat patches: the middle of each saturated band of the wide-gamut
-# pictures (bands across the scene's middle, 40 rows each) and the sky and sea of the CMYK one.
-# Each patch must be within a few levels of the reference; taken as sRGB (profile dropped),
-# some patch would be far off.
-mean() {
-  convert "$1" -crop "$2" +repage -scale '1x1!' -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]' info:
+# The colours themselves, on flat patches: the middle of each band of the wide-gamut pictures
+# (bands across the scene's middle, 40 rows each) and the sky and sea of the CMYK one. Each
+# patch must be within a few levels of the reference; taken as sRGB (profile dropped), some
+# patch would be far off.
+# means <picture> <patches...>: each patch's mean red, green and blue, one patch a line.
+means() {
+  local picture=$1 patch args=()
+  shift
+  for patch in "$@"; do args+=("(" -clone 0 -crop "$patch" +repage -scale '1x1!' ")"); done
+  convert "$picture" "${args[@]}" -delete 0 -format '%[fx:round(255*r)] %[fx:round(255*g)] %[fx:round(255*b)]\n' info:
 }
 # farthest <a> <b> <patches...>: the largest difference of a channel's mean over the patches.
 farthest() {
-  local a=$1 b=$2 patch worst=0 d
+  local a=$1 b=$2
   shift 2
-  for patch in "$@"; do
-    d=$(paste <(mean "$a" "$patch" | tr ' ' '\n') <(mean "$b" "$patch" | tr ' ' '\n') |
-      awk '{ d = $1 - $2; if (d < 0) d = -d; if (d > m) m = d } END { print m + 0 }')
-    [ "$d" -gt "$worst" ] && worst=$d
-  done
-  echo "$worst"
+  paste -d' ' <(means "$a" "$@") <(means "$b" "$@") |
+    awk '{ for (i = 1; i <= 3; i++) { d = $i - $(i + 3); if (d < 0) d = -d; if (d > m) m = d } } END { print m + 0 }'
 }
 mkdir "$work/in"
-for case in "p3|16x12+292+194 16x12+292+234 16x12+292+274 16x12+292+314 16x12+292+354 16x12+292+394" \
-  "adobe|16x12+292+194 16x12+292+234 16x12+292+274 16x12+292+314 16x12+292+354 16x12+292+394" \
-  "cmyk|40x20+280+60 40x20+280+520"; do
-  IFS='|' read -r profile patches <<<"$case"
-  reference "$fixtures/$profile.jpg" "$work/reference.png"
+bands=(16x12+292+194 16x12+292+234 16x12+292+274 16x12+292+314 16x12+292+354 16x12+292+394)
+for case in "p3|${bands[*]}" "adobe|${bands[*]}" "cmyk|40x20+280+60 40x20+280+520"; do
+  IFS='|' read -r name patches <<<"$case"
   read -ra patch_list <<<"$patches"
-  off=$(farthest "$(stamp "$fixtures/$profile.jpg")" "$work/reference.png" "${patch_list[@]}")
-  [ "$off" -le 4 ] || fail "$profile.jpg: a patch is $off levels from the reference"
-  convert "$fixtures/$profile.jpg" +profile '*' "$work/in/$profile-as-srgb.jpg"
-  unconverted=$(farthest "$(stamp "$work/in/$profile-as-srgb.jpg")" "$work/reference.png" "${patch_list[@]}")
-  [ "$unconverted" -ge 20 ] || fail "$profile.jpg taken as sRGB is only $unconverted levels off"
-  echo "$profile.jpg: patches within $off levels of the reference ($unconverted taken as sRGB)"
+  off=$(farthest "${saved[$name]}" "$work/$name-reference.png" "${patch_list[@]}")
+  [ "$off" -le 4 ] || fail "$name: a patch is $off levels from the reference"
+  convert "$fixtures/$name.jpg" +profile '*' "$work/in/$name-as-srgb.jpg"
+  unconverted=$(farthest "$(stamp "$work/in/$name-as-srgb.jpg")" "$work/$name-reference.png" "${patch_list[@]}")
+  [ "$unconverted" -ge 20 ] || fail "$name taken as sRGB is only $unconverted levels off"
+  echo "$name: patches within $off levels of the reference ($unconverted taken as sRGB)"
 done
 
 # sRGB pictures come out exactly as before: the untagged scene, the scene tagged upright and
 # the scene tagged with an sRGB profile are one file.
 untagged=$(stamp "$scene")
-cmp -s "$untagged" "$(stamp "$fixtures/orientation-1.jpg")" || fail "orientation 1 changed the saved file"
+cmp -s "$untagged" "${saved[orientation-1]}" || fail "orientation 1 changed the saved file"
 cmp -s "$untagged" "$(stamp "$fixtures/scene-srgb.jpg")" || fail "an sRGB profile changed the saved file"
 echo "sRGB pictures: the same file as the untagged picture"

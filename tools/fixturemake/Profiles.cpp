@@ -104,7 +104,7 @@ std::vector<std::uint8_t> GrayGammaProfile(double gamma) {
   return Save(profile);
 }
 
-std::vector<std::uint8_t> CmykProfile() {
+std::vector<std::uint8_t> CmykProfile(unsigned grid) {
   cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
   cmsHPROFILE srgb = cmsCreate_sRGBProfile();
   Transforms t{cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0),
@@ -120,14 +120,14 @@ std::vector<std::uint8_t> CmykProfile() {
   cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
 
   cmsPipeline* toLab = cmsPipelineAlloc(nullptr, 4, 3);
-  cmsStage* forward = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+  cmsStage* forward = cmsStageAllocCLut16bit(nullptr, grid, 4, 3, nullptr);
   cmsStageSampleCLut16bit(forward, CmykToLabSampler, &t, 0);
   // The v4 table types want curves on both sides of the grid, here straight ones.
   cmsPipelineInsertStage(toLab, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
   cmsPipelineInsertStage(toLab, cmsAT_END, forward);
   cmsPipelineInsertStage(toLab, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
   cmsPipeline* toCmyk = cmsPipelineAlloc(nullptr, 3, 4);
-  cmsStage* backward = cmsStageAllocCLut16bit(nullptr, 17, 3, 4, nullptr);
+  cmsStage* backward = cmsStageAllocCLut16bit(nullptr, 2 * grid - 1, 3, 4, nullptr);
   cmsStageSampleCLut16bit(backward, LabToCmykSampler, &t, 0);
   cmsPipelineInsertStage(toCmyk, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
   cmsPipelineInsertStage(toCmyk, cmsAT_END, backward);

@@ -13,7 +13,7 @@ std::vector<std::uint8_t> DisplayP3Profile();
 std::vector<std::uint8_t> AdobeRgbProfile();
 std::vector<std::uint8_t> GrayGammaProfile(double gamma);
 // CMYK with plain inks whose coverage is raised to the power 0.7 (dot gain), so that a
-// conversion through it differs plainly from the naive one.
-std::vector<std::uint8_t> CmykProfile();
+// conversion through it differs plainly from the naive one; `grid` points a side in its tables.
+std::vector<std::uint8_t> CmykProfile(unsigned grid = 9);
 
 }  // namespace fixtures

@@ -174,3 +174,23 @@ TEST(JPEGImageMetadata, CmykWithAProfileGoesThroughIt) {
   EXPECT_EQ(DifferingPixels(*tagged, reference, pf32bit), 0);
   EXPECT_GT(DifferingPixels(*untagged, reference, pf32bit), 1000);
 }
+
+// A grey picture with a grey profile: its single channel goes through the profile to equal
+// red, green and blue.
+TEST(JPEGImageMetadata, GreyWithAGreyProfileGoesThroughIt) {
+  std::vector<std::uint8_t> grey(static_cast<std::size_t>(kWidth) * kHeight);
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>((i * 7) % 256);
+  const auto plain = jpegtest::Encode(grey, kWidth, kHeight, {1, 1, false, JCS_GRAYSCALE}, JCS_GRAYSCALE, 1);
+  auto profile = fixtures::GrayGammaProfile(1.0);
+  auto tagged = JpegFrom(WithSegments(plain, IccSegments(profile, 65000)));
+  auto decoded = BitmapOf(jpegtest::DecodeWhole(plain), kWidth, kHeight);
+  auto conversion = TColorConversion::ToSrgb(profile.data(), profile.size(), TColorSource::Gray);
+  TBitmap reference(kWidth, kHeight, pf24bit);
+  std::vector<std::uint8_t> levels(static_cast<std::size_t>(kWidth));
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) levels[static_cast<std::size_t>(x)] = decoded->ScanLine(y)[x * 3];
+    conversion->Convert(levels.data(), reference.ScanLine(y), levels.size());
+  }
+  EXPECT_EQ(DifferingPixels(*tagged, reference, pf24bit), 0);
+  EXPECT_GT(DifferingPixels(*tagged, *decoded, pf24bit), 1000);
+}
