@@ -73,9 +73,12 @@ bool TGifImage::IsGif(const std::uint8_t* data, std::size_t size) {
   return size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
 }
 
-TSize TGifImage::ReadHeader(const TPictureSource& source) {
+TSourceHeader TGifImage::ReadHeader(const TPictureSource& source) {
   GifReader reader(source);
-  return {reader.FWidth, reader.FHeight};
+  TSourceHeader header;
+  header.Width = reader.FWidth;
+  header.Height = reader.FHeight;
+  return header;
 }
 
 void TGifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {

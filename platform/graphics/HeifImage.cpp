@@ -74,9 +74,20 @@ bool THeifImage::IsHeif(const std::uint8_t* data, std::size_t size) {
   return false;
 }
 
-TSize THeifImage::ReadHeader(const TPictureSource& source) {
+TSourceHeader THeifImage::ReadHeader(const TPictureSource& source) {
   HeifFile file(source);
-  return {file.Width, file.Height};
+  TSourceHeader header;
+  // libheif turns and mirrors the picture itself (irot, imir): it comes upright.
+  header.Width = file.Width;
+  header.Height = file.Height;
+  const heif_color_profile_type type = heif_image_handle_get_color_profile_type(file.Primary.get());
+  if (type == heif_color_profile_type_prof || type == heif_color_profile_type_rICC) {
+    header.IccProfile.resize(heif_image_handle_get_raw_color_profile_size(file.Primary.get()));
+    if (!header.IccProfile.empty()) {
+      Check(heif_image_handle_get_raw_color_profile(file.Primary.get(), header.IccProfile.data()));
+    }
+  }
+  return header;
 }
 
 void THeifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {

@@ -12,6 +12,6 @@ class THeifImage : public TSourceImage {
   static bool IsHeif(const std::uint8_t* data, std::size_t size);
 
  protected:
-  TSize ReadHeader(const TPictureSource& source) override;
+  TSourceHeader ReadHeader(const TPictureSource& source) override;
   void DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) override;
 };

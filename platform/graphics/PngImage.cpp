@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/PictureSource.h"
 
 using pipsnip::detail::BlendOntoWhite;
@@ -74,17 +75,54 @@ bool ReadRows(PngReader& r, png_uint_32 first, png_uint_32 last, png_bytep kept,
   return true;
 }
 
+// Encoders may write eXIf after the pixels: the chunks are walked by their headers alone,
+// reading none of the pixel data, to the eXIf chunk or the end.
+TOrientation ExifOrientationAfterPixels(const TPictureSource& source) {
+  constexpr std::size_t kLargestExif = std::size_t{1} << 16;
+  std::size_t at = 8;
+  std::uint8_t head[8];
+  while (source.ReadAt(at, head, sizeof head) == sizeof head) {
+    const std::size_t length = std::size_t{head[0]} << 24 | std::size_t{head[1]} << 16 | std::size_t{head[2]} << 8 | head[3];
+    if (std::memcmp(head + 4, "IEND", 4) == 0 || length > 0x7FFFFFFF) break;
+    if (std::memcmp(head + 4, "eXIf", 4) == 0) {
+      if (length > kLargestExif) break;
+      std::vector<std::uint8_t> exif(length);
+      exif.resize(source.ReadAt(at + 8, exif.data(), length));
+      return ReadExifOrientation(exif.data(), exif.size());
+    }
+    at += length + 12;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool TPngImage::IsPng(const std::uint8_t* data, std::size_t size) {
   return size >= 8 && png_sig_cmp(data, 0, 8) == 0;
 }
 
-TSize TPngImage::ReadHeader(const TPictureSource& source) {
+TSourceHeader TPngImage::ReadHeader(const TPictureSource& source) {
   auto file = source.OpenFile();
   PngReader reader(file.get());
   if (!ReadInfo(reader)) RaiseDamaged("PNG", reader.Message);
-  return {static_cast<int>(reader.Width), static_cast<int>(reader.Height)};
+  TSourceHeader header;
+  header.Width = static_cast<int>(reader.Width);
+  header.Height = static_cast<int>(reader.Height);
+  png_bytep exif = nullptr;
+  png_uint_32 exifSize = 0;
+  if (png_get_eXIf_1(reader.Png, reader.Info, &exifSize, &exif) != 0 && exif != nullptr) {
+    header.Orientation = ReadExifOrientation(exif, exifSize);
+  } else {
+    header.Orientation = ExifOrientationAfterPixels(source);
+  }
+  png_charp name = nullptr;
+  int compression = 0;
+  png_bytep profile = nullptr;
+  png_uint_32 profileSize = 0;
+  if (png_get_iCCP(reader.Png, reader.Info, &name, &compression, &profile, &profileSize) != 0 && profile != nullptr) {
+    header.IccProfile.assign(profile, profile + profileSize);
+  }
+  return header;
 }
 
 void TPngImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {

@@ -9,6 +9,6 @@ class TPngImage : public TSourceImage {
   static bool IsPng(const std::uint8_t* data, std::size_t size);
 
  protected:
-  TSize ReadHeader(const TPictureSource& source) override;
+  TSourceHeader ReadHeader(const TPictureSource& source) override;
   void DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) override;
 };

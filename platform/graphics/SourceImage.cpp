@@ -7,6 +7,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Blit.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ColorConversion.h"
 #include "platform/graphics/PictureSource.h"
 
 namespace {
@@ -27,9 +28,14 @@ std::pair<int, int> SourceSpan(int from, int to, int origin, int extent, int siz
 TSourceImage::TSourceImage() = default;
 TSourceImage::~TSourceImage() = default;
 
+int TSourceImage::Width() const { return FOrientation.UprightSize(FWidth, FHeight).cx; }
+int TSourceImage::Height() const { return FOrientation.UprightSize(FWidth, FHeight).cy; }
+
 void TSourceImage::Clear() {
   FSource.reset();
   FWidth = FHeight = 0;
+  FOrientation = {};
+  FConversion.reset();
   FDecoded.reset();
 }
 
@@ -44,6 +50,8 @@ void TSourceImage::Assign(const TPersistent* source) {
     FSource = image->FSource;
     FWidth = image->FWidth;
     FHeight = image->FHeight;
+    FOrientation = image->FOrientation;
+    FConversion = image->FConversion;
     Changed();
   } else {
     TGraphic::Assign(source);
@@ -52,12 +60,16 @@ void TSourceImage::Assign(const TPersistent* source) {
 
 void TSourceImage::LoadFromStream(TStream& stream) {
   auto source = TPictureSource::FromStream(stream);
-  const TSize size = ReadHeader(*source);
-  if (size.cx <= 0 || size.cy <= 0) throw EInvalidGraphic();
+  const TSourceHeader header = ReadHeader(*source);
+  if (header.Width <= 0 || header.Height <= 0) throw EInvalidGraphic();
+  std::shared_ptr<const TColorConversion> conversion =
+      TColorConversion::ToSrgb(header.IccProfile.data(), header.IccProfile.size(), TColorSource::Bgr);
   Clear();
   FSource = std::move(source);
-  FWidth = size.cx;
-  FHeight = size.cy;
+  FWidth = header.Width;
+  FHeight = header.Height;
+  FOrientation = header.Orientation;
+  FConversion = std::move(conversion);
   Changed();
 }
 
@@ -70,21 +82,29 @@ void TSourceImage::Draw(TCanvas& canvas, const TRect& dest) {
   if (!FSource || dest.IsEmpty() || dc->Target() == nullptr) return;
   const TRect visible = IntersectRect(dest, canvas.ClipRect());
   if (visible.IsEmpty()) return;
-  auto [left, right] = SourceSpan(visible.Left, visible.Right, dest.Left, dest.Width(), FWidth);
-  auto [top, bottom] = SourceSpan(visible.Top, visible.Bottom, dest.Top, dest.Height(), FHeight);
+  const int width = Width(), height = Height();
+  auto [left, right] = SourceSpan(visible.Left, visible.Right, dest.Left, dest.Width(), width);
+  auto [top, bottom] = SourceSpan(visible.Top, visible.Bottom, dest.Top, dest.Height(), height);
   const TRect area = Rect(left, top, right, bottom);
   if (area.IsEmpty()) return;
   if (!FDecoded || IntersectRect(FDecodedArea, area) != area) {
     FDecoded.reset();
-    auto pixels = std::make_unique<TBitmap>(area.Width(), area.Height(), pf24bit);
-    DecodeArea(*FSource, area, *pixels);
-    FDecoded = std::move(pixels);
+    // The stored part that holds the area is decoded, converted to sRGB, then turned upright.
+    const TRect stored = FOrientation.StoredRect(area, FWidth, FHeight);
+    auto pixels = std::make_unique<TBitmap>(stored.Width(), stored.Height(), pf24bit);
+    DecodeArea(*FSource, stored, *pixels);
+    if (FConversion) {
+      for (int y = 0; y < pixels->Height(); ++y) {
+        FConversion->Convert(pixels->ScanLine(y), pixels->ScanLine(y), static_cast<std::size_t>(pixels->Width()));
+      }
+    }
+    FDecoded = FOrientation.IsUpright() ? std::move(pixels) : FOrientation.TurnedUpright(*pixels);
     FDecodedArea = area;
   }
   // The whole picture is the source, placed so that the decoded part lies at its own place.
   pipsnip::detail::StretchBitmap(*dc, dest, *FDecoded,
-                                 Rect(-FDecodedArea.Left, -FDecodedArea.Top, FWidth - FDecodedArea.Left,
-                                      FHeight - FDecodedArea.Top),
+                                 Rect(-FDecodedArea.Left, -FDecodedArea.Top, width - FDecodedArea.Left,
+                                      height - FDecodedArea.Top),
                                  canvas.CopyMode());
 }
 

@@ -97,9 +97,23 @@ bool TTiffImage::IsTiff(const std::uint8_t* data, std::size_t size) {
          std::memcmp(data, "II+\0", 4) == 0 || std::memcmp(data, "MM\0+", 4) == 0;
 }
 
-TSize TTiffImage::ReadHeader(const TPictureSource& source) {
+TSourceHeader TTiffImage::ReadHeader(const TPictureSource& source) {
   TiffReader reader(source);
-  return reader.Size();
+  const TSize size = reader.Size();
+  TSourceHeader header;
+  header.Width = size.cx;
+  header.Height = size.cy;
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  if (TIFFGetField(reader.FTiff, TIFFTAG_ORIENTATION, &orientation)) {
+    header.Orientation = TOrientation::FromExif(orientation);
+  }
+  std::uint32_t profileSize = 0;
+  void* profile = nullptr;
+  if (TIFFGetField(reader.FTiff, TIFFTAG_ICCPROFILE, &profileSize, &profile) && profile != nullptr) {
+    const auto* bytes = static_cast<const std::uint8_t*>(profile);
+    header.IccProfile.assign(bytes, bytes + profileSize);
+  }
+  return header;
 }
 
 void TTiffImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {

@@ -1,6 +1,7 @@
 #include "platform/graphics/WebPImage.h"
 
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 #include <algorithm>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/PictureSource.h"
 
 using pipsnip::detail::BlendOntoWhite;
@@ -42,12 +44,27 @@ bool TWebPImage::IsWebP(const std::uint8_t* data, std::size_t size) {
   return size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0;
 }
 
-TSize TWebPImage::ReadHeader(const TPictureSource& source) {
-  // The header is near the start; a few kilobytes are enough to find it.
-  std::vector<std::uint8_t> head(std::min<std::size_t>(source.Size(), 4096));
-  head.resize(source.ReadAt(0, head.data(), head.size()));
-  const WebPBitstreamFeatures features = Features(head.data(), head.size());
-  return {features.width, features.height};
+TSourceHeader TWebPImage::ReadHeader(const TPictureSource& source) {
+  auto view = source.View();
+  const WebPBitstreamFeatures features = Features(view->Data(), view->Size());
+  TSourceHeader header;
+  header.Width = features.width;
+  header.Height = features.height;
+  // The EXIF and ICCP chunks of an extended file; only the chunk headers are walked.
+  const WebPData data{view->Data(), view->Size()};
+  if (WebPDemuxer* demux = WebPDemuxPartial(&data, nullptr)) {
+    WebPChunkIterator chunk;
+    if (WebPDemuxGetChunk(demux, "EXIF", 1, &chunk)) {
+      header.Orientation = ReadExifOrientation(chunk.chunk.bytes, chunk.chunk.size);
+      WebPDemuxReleaseChunkIterator(&chunk);
+    }
+    if (WebPDemuxGetChunk(demux, "ICCP", 1, &chunk)) {
+      header.IccProfile.assign(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+      WebPDemuxReleaseChunkIterator(&chunk);
+    }
+    WebPDemuxDelete(demux);
+  }
+  return header;
 }
 
 void TWebPImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {

@@ -3,13 +3,16 @@
 # each is stamped, and the middle square it saves matches a reference that ImageMagick decodes
 # (on white), cuts and compresses the same way, inside the suit away from its outline. A file
 # that is no picture is refused once, naming it; BMP and JPEG outputs stay byte for byte what
-# they were.
-# Arguments: the program, the fixtures' folder, the heart's suit mask, the sample scene.
+# they were. The same scene with an orientation or a colour profile in each format matches the
+# JPEG it was made from, turned upright and converted to sRGB by ImageMagick.
+# Arguments: the program, the fixtures' folder, the heart's suit mask, the sample scene, the
+# folder of the JPEG pictures with orientation and profiles.
 set -euo pipefail
 program=$1
 fixtures=$2
 mask=$3
 scene=$4
+meta=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export PIPSNIP_BACKEND=headless PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=30
@@ -18,7 +21,7 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-for tool in convert identify sha256sum; do
+for tool in convert compare identify sha256sum; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
@@ -36,8 +39,9 @@ stamp() {
 }
 
 saved_box="pipsnip: message box [ピップスニップ×４] (none) 600 x 600 のルビナ形式で保存しました。 | [OK] -> OK"
-for picture in "$fixtures"/png-*.png "$fixtures"/webp-*.webp "$fixtures"/heic.heic "$fixtures"/avif.avif \
-  "$fixtures"/gif-*.gif "$fixtures"/tiff-*.tif "$fixtures"/mislabelled-*; do
+for picture in "$fixtures"/png-{rgb,alpha,16-interlaced,palette,grey}.png "$fixtures"/webp-{lossy,lossless-alpha}.webp \
+  "$fixtures"/heic.heic "$fixtures"/avif.avif "$fixtures"/gif-*.gif "$fixtures"/tiff-{strips,tiles,alpha}.tif \
+  "$fixtures"/mislabelled-*; do
   name=$(basename "$picture")
   [ "$(stamp "$picture")" = "$saved_box" ] || fail "$name was not stamped: $(cat "$work/run.log")"
   saved="$work/ルビナ ～ ${name%.*}.jpg"
@@ -49,6 +53,28 @@ for picture in "$fixtures"/png-*.png "$fixtures"/webp-*.webp "$fixtures"/heic.he
     -compose multiply -composite -colorspace gray -format "%[fx:mean * 255 / $inside]" info:)
   awk -v e="$error" 'BEGIN { exit !(e < 0.2) }' || fail "$name: the middle square differs by $error levels"
   echo "$name: stamped, $error levels from the reference"
+done
+
+# Orientation and colour: against the JPEG each was made from, upright and in sRGB, white
+# outside the heart; the root-mean-square difference stays within JPEG error (about 0.02),
+# where a picture on its side or left unconverted is beyond 0.05.
+convert "$mask" -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' "$work/outside.png"
+cases=()
+for n in 1 2 3 4 5 6 7 8; do cases+=("png-orientation-$n.png:orientation-$n.jpg"); done
+cases+=(webp-orientation-6.webp:orientation-6.jpg tiff-orientation-5.tif:orientation-5.jpg
+  tiff-orientation-8.tif:orientation-8.jpg png-p3.png:p3.jpg webp-adobe.webp:adobe.jpg heic-p3.heic:p3.jpg
+  tiff-adobe.tif:adobe.jpg)
+for case in "${cases[@]}"; do
+  name=${case%%:*}
+  [ "$(stamp "$fixtures/$name")" = "$saved_box" ] || fail "$name was not stamped: $(cat "$work/run.log")"
+  convert "$meta/${case#*:}" -auto-orient +repage -black-point-compensation -intent Perceptual \
+    -profile "$meta/srgb.icc" -gravity center -crop 600x600+0+0 +repage "$work/outside.png" -compose Lighten \
+    -composite "$work/reference.png"
+  out=$(compare -metric RMSE "$work/ルビナ ～ ${name%.*}.jpg" "$work/reference.png" null: 2>&1) || [ $? -eq 1 ] ||
+    fail "compare: $out"
+  error=$(sed -n 's/.*(\(.*\)).*/\1/p' <<<"$out")
+  awk -v e="$error" 'BEGIN { exit !(e < 0.035) }' || fail "$name: differs from the upright sRGB reference by $error"
+  echo "$name: matches the upright sRGB reference (RMSE $error)"
 done
 
 # Content that is no picture, under an accepted extension: one report naming the file.
