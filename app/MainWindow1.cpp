@@ -18,6 +18,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/Picture.h"
 #include "platform/streaming/ClassRegistry.h"
 #include "platform/streaming/FormResource.h"
 #include "platform/ui/Application.h"
@@ -34,7 +35,9 @@ const TCommandLine* TMainForm1::CommandLine = nullptr;
 using namespace pipsnip::detail;
 
 namespace {
-constexpr const char* kAcceptedExtensions[] = {".BMP ", ".JPG ", ".JPEG "};
+// A picture is accepted by its extension and read as what its content is.
+constexpr const char* kAcceptedExtensions[] = {".BMP ",  ".JPG ", ".JPEG ", ".PNG ", ".WEBP ", ".HEIC ",
+                                               ".HEIF ", ".AVIF ", ".GIF ", ".TIF ", ".TIFF "};
 constexpr int kSaveQuality = 80;
 
 TSize ScreenSize() { return {Screen->Width(), Screen->Height()}; }
@@ -99,7 +102,11 @@ void TMainForm1::FormCreate(TObject* /*Sender*/) {
   bool accepted = false;
   for (const char* ext : kAcceptedExtensions) accepted = accepted || AnsiCompareText(FSourceExt, ext) == 0;
   if (!accepted) throw Exception(Format(SNotAPicture, {path}));
-  Image1->Picture()->LoadFromFile(path);
+  try {
+    Image1->Picture()->LoadFromFile(path);
+  } catch (const EUnknownPictureContent&) {
+    throw Exception(Format(SUnreadablePicture, {path}));
+  }
 }
 
 void TMainForm1::Timer1Timer(TObject* Sender) {

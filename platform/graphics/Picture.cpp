@@ -1,23 +1,40 @@
 #include "platform/graphics/Picture.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/GifImage.h"
+#include "platform/graphics/HeifImage.h"
 #include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/PngImage.h"
+#include "platform/graphics/TiffImage.h"
+#include "platform/graphics/WebPImage.h"
 
 namespace {
 
 constexpr const char* SUnknownExtension = "画像ファイルの拡張子 (.%s) は読み込めません";
 constexpr const char* SUnknownClass = "画像の種類 %s は扱えません";
+constexpr const char* SUnknownContent = "%s は読み込める形式の画像ではありません";
+
+// How many first bytes of a file the content tests see.
+constexpr std::size_t kSignatureBytes = 64;
 
 struct GraphicFormats {
   std::map<std::string, TPicture::TGraphicFactory> byClass;
   std::map<std::string, std::string> classByExtension;  // lower-case extension
+  std::vector<std::pair<std::string, TPicture::TContentTest>> tests;  // in the order of registration
 };
+
+bool StartsWith(const std::uint8_t* data, std::size_t size, const char* text, std::size_t length) {
+  return size >= length && std::memcmp(data, text, length) == 0;
+}
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -30,6 +47,24 @@ GraphicFormats& Formats() {
     f.byClass["TBitmap"] = [] { return std::make_unique<TBitmap>(); };
     f.byClass["TJPEGImage"] = [] { return std::make_unique<TJPEGImage>(); };
     f.classByExtension = {{"bmp", "TBitmap"}, {"jpg", "TJPEGImage"}, {"jpeg", "TJPEGImage"}};
+    f.tests.emplace_back("TBitmap", [](const std::uint8_t* data, std::size_t size) {
+      return StartsWith(data, size, "BM", 2);
+    });
+    f.tests.emplace_back("TJPEGImage", [](const std::uint8_t* data, std::size_t size) {
+      return StartsWith(data, size, "\xFF\xD8\xFF", 3);
+    });
+    auto add = [&f](const char* className, const char* extensions, TPicture::TGraphicFactory factory,
+                    TPicture::TContentTest test) {
+      f.byClass[className] = std::move(factory);
+      std::istringstream list(extensions);
+      for (std::string extension; list >> extension;) f.classByExtension[extension] = className;
+      f.tests.emplace_back(className, std::move(test));
+    };
+    add("TPngImage", "png", [] { return std::make_unique<TPngImage>(); }, TPngImage::IsPng);
+    add("TWebPImage", "webp", [] { return std::make_unique<TWebPImage>(); }, TWebPImage::IsWebP);
+    add("THeifImage", "heic heif avif", [] { return std::make_unique<THeifImage>(); }, THeifImage::IsHeif);
+    add("TGifImage", "gif", [] { return std::make_unique<TGifImage>(); }, TGifImage::IsGif);
+    add("TTiffImage", "tif tiff", [] { return std::make_unique<TTiffImage>(); }, TTiffImage::IsTiff);
     return f;
   }();
   return formats;
@@ -67,11 +102,13 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::RegisterFileFormat(const std::string& className, const std::string& extensions,
-                                  TGraphicFactory factory) {
+                                  TGraphicFactory factory, TContentTest recognises) {
   auto& formats = Formats();
   formats.byClass[className] = std::move(factory);
   std::istringstream list(extensions);
   for (std::string extension; list >> extension;) formats.classByExtension[Lower(extension)] = className;
+  std::erase_if(formats.tests, [&](const auto& test) { return test.first == className; });
+  if (recognises) formats.tests.emplace_back(className, std::move(recognises));
 }
 
 std::unique_ptr<TGraphic> TPicture::CreateGraphic(const std::string& className) {
@@ -110,7 +147,33 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     text.replace(text.find("%s"), 2, extension);
     throw EInvalidGraphic(text);
   }
-  auto graphic = CreateGraphic(it->second);
+  std::uint8_t head[kSignatureBytes];
+  std::size_t size = 0;
+  {
+    TFileStream file(fileName, fmOpenRead);
+    size = file.Read(head, sizeof head);
+  }
+  // The extension's own class when it knows the content, or has no test to know it by;
+  // else the first class that knows the content.
+  std::string className;
+  auto own = std::find_if(formats.tests.begin(), formats.tests.end(),
+                          [&](const auto& test) { return test.first == it->second; });
+  if (own == formats.tests.end() || own->second(head, size)) {
+    className = it->second;
+  } else {
+    for (const auto& [name, recognises] : formats.tests) {
+      if (recognises(head, size)) {
+        className = name;
+        break;
+      }
+    }
+  }
+  if (className.empty()) {
+    std::string text = SUnknownContent;
+    text.replace(text.find("%s"), 2, fileName);
+    throw EUnknownPictureContent(text);
+  }
+  auto graphic = CreateGraphic(className);
   graphic->LoadFromFile(fileName);
   Replace(std::move(graphic));
 }

@@ -14,8 +14,9 @@ using namespace apptest;
 
 TEST_F(ProgramTest, WithoutAPictureTellsOnceAndSavesNothing) {
   fs::create_directory(Path("folder.jpg"));
-  std::ofstream(Path("drawing.png")) << "not looked at";
+  std::ofstream(Path("drawing.svg")) << "not looked at";
   std::ofstream(Path("text.jpg")) << "no JPEG at all";
+  std::ofstream(Path("text.PNG")) << "no PNG either";
   struct Case {
     std::vector<std::string> arguments;
     std::string report;
@@ -24,7 +25,12 @@ TEST_F(ProgramTest, WithoutAPictureTellsOnceAndSavesNothing) {
   const Case cases[] = {
       {{dir + "/missing.jpg"}, "ファイル " + dir + "/missing.jpg が見つかりません."},
       {{dir + "/folder.jpg"}, "ファイル " + dir + "/folder.jpg が見つかりません."},
-      {{dir + "/drawing.png"}, dir + "/drawing.png は BMP または JPEG の画像ではありません."},
+      {{dir + "/drawing.svg"},
+       dir + "/drawing.svg は読み込める画像ではありません (読み込めるのは .bmp .jpg .jpeg .png .webp .heic .heif "
+             ".avif .gif .tif .tiff の画像です)"},
+      // An accepted extension on content that is no picture the program reads.
+      {{dir + "/text.jpg"}, dir + "/text.jpg の中身は、このプログラムが読める形式の画像ではありません."},
+      {{dir + "/text.PNG"}, dir + "/text.PNG の中身は、このプログラムが読める形式の画像ではありません."},
       {{dir + "/a.jpg", dir + "/b.jpg"}, "ファイル " + dir + "/a.jpg " + dir + "/b.jpg が見つかりません."},
   };
   for (const Case& c : cases) {
@@ -33,13 +39,14 @@ TEST_F(ProgramTest, WithoutAPictureTellsOnceAndSavesNothing) {
     EXPECT_EQ(Desktop().Events, std::vector<std::string>{c.report});
     FScope.reset();
   }
-  // A file that fails to load: the loader's own report, once.
-  Start({dir + "/text.jpg"});
+  // A JPEG whose header is damaged: the loader's own report, once.
+  std::ofstream(Path("cut.jpg")) << "\xFF\xD8\xFF\xE0 and no more";
+  Start({dir + "/cut.jpg"});
   Run();
   ASSERT_EQ(Desktop().Events.size(), 1u);
   EXPECT_EQ(Desktop().Events[0].rfind("JPEG エラー #", 0), 0u) << Desktop().Events[0];
   FScope.reset();
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"drawing.png", "folder.jpg", "text.jpg"}));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"cut.jpg", "drawing.svg", "folder.jpg", "text.PNG", "text.jpg"}));
 }
 
 TEST_F(ProgramTest, PictureFailingAtItsFirstDrawIsReportedOnceAndSavesNothing) {

@@ -57,8 +57,9 @@ TEST(Picture, LoadFromFileChoosesTheClassByExtension) {
 
 TEST(Picture, FailedLoadLeavesThePictureAsItWas) {
   const auto dir = TestFolder();
-  std::ofstream(dir + "/x.jpg") << "not a picture\n";
-  std::ofstream(dir + "/x.png") << "not a picture either\n";
+  std::ofstream(dir + "/x.jpg") << "\xFF\xD8\xFF but no JPEG\n";
+  std::ofstream(dir + "/y.png") << "not a picture\n";
+  std::ofstream(dir + "/x.svg") << "not a picture either\n";
   std::ofstream(dir + "/x.bmp") << "BM but no bitmap\n";
   std::filesystem::create_directories(dir + "/folder.jpg");
   CountedPicture p;
@@ -69,14 +70,15 @@ TEST(Picture, FailedLoadLeavesThePictureAsItWas) {
 
   EXPECT_THROW(p.picture.LoadFromFile(dir + "/x.jpg"), EJPEG);
   EXPECT_THROW(p.picture.LoadFromFile(dir + "/x.bmp"), EInvalidGraphic);
+  EXPECT_THROW(p.picture.LoadFromFile(dir + "/y.png"), EUnknownPictureContent);
   EXPECT_THROW(p.picture.LoadFromFile(dir + "/missing.bmp"), EFOpenError);
   EXPECT_THROW(p.picture.LoadFromFile(dir + "/folder.jpg"), Exception);
-  for (const char* name : {"x.png", "noextension", "dotted.dir/name"}) {
+  for (const char* name : {"x.svg", "noextension", "dotted.dir/name"}) {
     try {
       p.picture.LoadFromFile(dir + "/" + name);
       ADD_FAILURE() << name << " loaded";
     } catch (const EInvalidGraphic& e) {
-      EXPECT_NE(e.Message().find(std::string("(.") + (name[0] == 'x' ? "png)" : ")")), std::string::npos)
+      EXPECT_NE(e.Message().find(std::string("(.") + (name[0] == 'x' ? "svg)" : ")")), std::string::npos)
           << e.Message();
     }
   }

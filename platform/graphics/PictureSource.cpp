@@ -1,0 +1,152 @@
+#include "platform/graphics/PictureSource.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/base/Exceptions.h"
+#include "platform/base/Stream.h"
+
+namespace {
+
+// A stdio stream's own position over a source.
+struct Cursor {
+  const TPictureSource* Source;
+  std::size_t Position = 0;
+};
+
+ssize_t CursorRead(void* cookie, char* buffer, size_t count) {
+  auto* cursor = static_cast<Cursor*>(cookie);
+  const std::size_t got = cursor->Source->ReadAt(cursor->Position, buffer, count);
+  cursor->Position += got;
+  return static_cast<ssize_t>(got);
+}
+
+int CursorSeek(void* cookie, off64_t* offset, int whence) {
+  auto* cursor = static_cast<Cursor*>(cookie);
+  std::int64_t base = 0;
+  if (whence == SEEK_CUR) base = static_cast<std::int64_t>(cursor->Position);
+  if (whence == SEEK_END) base = static_cast<std::int64_t>(cursor->Source->Size());
+  const std::int64_t at = base + *offset;
+  if (at < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  cursor->Position = static_cast<std::size_t>(at);
+  *offset = at;
+  return 0;
+}
+
+int CursorClose(void* cookie) {
+  delete static_cast<Cursor*>(cookie);
+  return 0;
+}
+
+class MemoryView : public TPictureSource::TView {
+ public:
+  MemoryView(const std::uint8_t* data, std::size_t size) {
+    FData = data;
+    FSize = size;
+  }
+};
+
+class MappedView : public TPictureSource::TView {
+ public:
+  MappedView(int handle, std::uint64_t offset, std::size_t size) {
+    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    FSkip = static_cast<std::size_t>(offset % page);
+    FLength = size + FSkip;
+    FMapping = ::mmap(nullptr, FLength, PROT_READ, MAP_PRIVATE, handle, static_cast<off_t>(offset - FSkip));
+    if (FMapping == MAP_FAILED) throw EOutOfResources(std::strerror(errno));
+    FData = static_cast<const std::uint8_t*>(FMapping) + FSkip;
+    FSize = size;
+  }
+  ~MappedView() override { ::munmap(FMapping, FLength); }
+
+ private:
+  void* FMapping = nullptr;
+  std::size_t FSkip = 0;
+  std::size_t FLength = 0;
+};
+
+}  // namespace
+
+TPictureSource::~TPictureSource() {
+  if (FHandle >= 0) ::close(FHandle);
+}
+
+std::shared_ptr<const TPictureSource> TPictureSource::FromBytes(std::vector<std::uint8_t> bytes) {
+  std::shared_ptr<TPictureSource> source(new TPictureSource());
+  source->FSize = bytes.size();
+  source->FBytes = std::move(bytes);
+  return source;
+}
+
+std::shared_ptr<const TPictureSource> TPictureSource::FromStream(TStream& stream) {
+  auto* file = dynamic_cast<TFileStream*>(&stream);
+  if (file == nullptr) return FromBytes(stream.ReadRest());
+  // The file is opened again so that the source keeps a position of its own; a regular file
+  // is kept as it is, anything else (a pipe) is read now.
+  const int handle = ::open(file->FileName().c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (handle < 0 || ::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (handle >= 0) ::close(handle);
+    return FromBytes(stream.ReadRest());
+  }
+  std::shared_ptr<TPictureSource> source(new TPictureSource());
+  source->FHandle = handle;
+  const std::int64_t start = stream.Position();
+  const std::int64_t end = stream.Seek(0, soEnd);
+  source->FOffset = static_cast<std::uint64_t>(start);
+  source->FSize = static_cast<std::size_t>(std::max<std::int64_t>(end - start, 0));
+  return source;
+}
+
+std::size_t TPictureSource::ReadAt(std::size_t offset, void* buffer, std::size_t count) const {
+  if (offset >= FSize) return 0;
+  count = std::min(count, FSize - offset);
+  if (FHandle < 0) {
+    std::memcpy(buffer, FBytes.data() + offset, count);
+    return count;
+  }
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(FHandle, static_cast<char*>(buffer) + done, count - done,
+                                static_cast<off_t>(FOffset + offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+TPictureSource::TFile TPictureSource::OpenFile() const {
+  cookie_io_functions_t functions{CursorRead, nullptr, CursorSeek, CursorClose};
+  auto* cursor = new Cursor{this};
+  std::FILE* file = ::fopencookie(cursor, "rb", functions);
+  if (file == nullptr) {
+    delete cursor;
+    throw EOutOfResources(std::strerror(errno));
+  }
+  return TFile(file);
+}
+
+std::unique_ptr<TPictureSource::TView> TPictureSource::View() const {
+  if (FHandle < 0 || FSize == 0) return std::make_unique<MemoryView>(FBytes.data(), FBytes.size());
+  return std::make_unique<MappedView>(FHandle, FOffset, FSize);
+}
+
+void TPictureSource::WriteTo(TStream& stream) const {
+  std::vector<std::uint8_t> block(std::min<std::size_t>(FSize, 1 << 16));
+  for (std::size_t at = 0; at < FSize;) {
+    const std::size_t got = ReadAt(at, block.data(), block.size());
+    if (got == 0) throw EReadError(std::strerror(EIO));
+    stream.WriteBuffer(block.data(), got);
+    at += got;
+  }
+}

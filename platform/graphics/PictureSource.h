@@ -1,0 +1,56 @@
+#pragma once
+// TPictureSource: the bytes of a picture as a graphic keeps them for decoding when drawn. A
+// picture loaded from a file keeps that file open and reads it where a decoder asks; from any
+// other stream, the bytes are copied. Sources never change, so copies of a graphic share one.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+class TStream;
+
+class TPictureSource {
+ public:
+  // The bytes from the stream's position to its end; the stream is left at its end.
+  static std::shared_ptr<const TPictureSource> FromStream(TStream& stream);
+  static std::shared_ptr<const TPictureSource> FromBytes(std::vector<std::uint8_t> bytes);
+  ~TPictureSource();
+  TPictureSource(const TPictureSource&) = delete;
+  TPictureSource& operator=(const TPictureSource&) = delete;
+
+  std::size_t Size() const { return FSize; }
+  // Copies up to count bytes from offset; returns how many there were.
+  std::size_t ReadAt(std::size_t offset, void* buffer, std::size_t count) const;
+
+  // A read-only stdio stream over the bytes with a position of its own.
+  struct TCloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  using TFile = std::unique_ptr<std::FILE, TCloseFile>;
+  TFile OpenFile() const;
+
+  // The bytes in memory (a file is mapped, not read) for as long as the view lives.
+  class TView {
+   public:
+    virtual ~TView() = default;
+    const std::uint8_t* Data() const { return FData; }
+    std::size_t Size() const { return FSize; }
+
+   protected:
+    const std::uint8_t* FData = nullptr;
+    std::size_t FSize = 0;
+  };
+  std::unique_ptr<TView> View() const;
+
+  // Writes all the bytes to stream.
+  void WriteTo(TStream& stream) const;
+
+ private:
+  TPictureSource() = default;
+
+  int FHandle = -1;          // the file, or -1 when the bytes are held
+  std::uint64_t FOffset = 0;  // where the picture starts in the file
+  std::size_t FSize = 0;
+  std::vector<std::uint8_t> FBytes;
+};

@@ -1,0 +1,173 @@
+// The picture formats kept as their source (PNG, WebP, HEIF, GIF, TIFF) on the fixtures encoded
+// in the build from the sample scene: the class chosen by content, part draws equal to the
+// whole, lossless pictures exact, damaged data an error at load or draw.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/base/Exceptions.h"
+#include "platform/base/Stream.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Graphic.h"
+#include "platform/graphics/Picture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kPictures = fs::path(PIPSNIP_BINARY_DIR) / "tests/e2e/formats";
+
+struct Fixture {
+  const char* file;
+  const char* className;
+};
+const Fixture kFixtures[] = {
+    {"png-rgb.png", "TPngImage"},          {"png-alpha.png", "TPngImage"},
+    {"png-16-interlaced.png", "TPngImage"}, {"png-palette.png", "TPngImage"},
+    {"png-grey.png", "TPngImage"},         {"webp-lossy.webp", "TWebPImage"},
+    {"webp-lossless-alpha.webp", "TWebPImage"}, {"heic.heic", "THeifImage"},
+    {"avif.avif", "THeifImage"},           {"gif-transparent.gif", "TGifImage"},
+    {"gif-interlaced.gif", "TGifImage"},   {"tiff-strips.tif", "TTiffImage"},
+    {"tiff-tiles.tif", "TTiffImage"},      {"tiff-alpha.tif", "TTiffImage"},
+    {"mislabelled-png.jpg", "TPngImage"},  {"mislabelled-jpeg.bmp", "TJPEGImage"},
+    {"mislabelled-bmp.jpeg", "TBitmap"},   {"mislabelled-webp.png", "TWebPImage"},
+    {"mislabelled-heic.avif", "THeifImage"}, {"mislabelled-gif.tiff", "TGifImage"},
+    {"mislabelled-tiff.gif", "TTiffImage"},
+};
+
+// The graphic drawn at (x, y) on a white bitmap of the given size.
+std::unique_ptr<TBitmap> Drawn(TGraphic& graphic, int x, int y, int width, int height) {
+  auto bitmap = std::make_unique<TBitmap>(width, height, pf24bit);
+  bitmap->Canvas()->Draw(x, y, &graphic);
+  return bitmap;
+}
+
+int Differing(const TBitmap& a, int ax, int ay, const TBitmap& b, int width, int height) {
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) differing += a.GetPixel(ax + x, ay + y) != b.GetPixel(x, y);
+  return differing;
+}
+
+fs::path Copy(const fs::path& from, const std::string& name, std::size_t keep) {
+  const fs::path to = fs::temp_directory_path() / ("pipsnip-formats-" + std::to_string(::getpid()) + "-" + name);
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  fs::resize_file(to, keep);
+  return to;
+}
+
+}  // namespace
+
+TEST(PictureFormats, ChosenByContentAndDrawnInPartAsInWhole) {
+  for (const Fixture& f : kFixtures) {
+    SCOPED_TRACE(f.file);
+    TPicture picture;
+    picture.LoadFromFile((kPictures / f.file).string());
+    ASSERT_EQ(picture.Graphic()->ClassName(), f.className);
+    ASSERT_EQ(picture.Width(), 800);
+    ASSERT_EQ(picture.Height(), 600);
+    auto whole = Drawn(*picture.Graphic(), 0, 0, 800, 600);
+    // A fresh copy draws only a part, at odd places, the bottom right corner included.
+    for (const TPoint at : {TPoint{351, 263}, TPoint{717, 541}}) {
+      TPicture part;
+      part.LoadFromFile((kPictures / f.file).string());
+      auto drawn = Drawn(*part.Graphic(), -at.X, -at.Y, 83, 59);
+      EXPECT_EQ(Differing(*whole, at.X, at.Y, *drawn, 83, 59), 0) << at.X << "," << at.Y;
+    }
+  }
+}
+
+TEST(PictureFormats, LosslessPicturesGiveTheScenesPixels) {
+  TPicture scene;
+  scene.LoadFromFile((kPictures / "scene.png").string());
+  auto expected = Drawn(*scene.Graphic(), 0, 0, 800, 600);
+  for (const char* file : {"png-16-interlaced.png", "tiff-strips.tif", "tiff-tiles.tif"}) {
+    SCOPED_TRACE(file);
+    TPicture picture;
+    picture.LoadFromFile((kPictures / file).string());
+    EXPECT_EQ(Differing(*expected, 0, 0, *Drawn(*picture.Graphic(), 0, 0, 800, 600), 800, 600), 0);
+  }
+}
+
+TEST(PictureFormats, TransparencyLiesOnWhite) {
+  for (const char* file : {"png-alpha.png", "webp-lossless-alpha.webp", "tiff-alpha.tif", "gif-transparent.gif"}) {
+    SCOPED_TRACE(file);
+    TPicture picture;
+    picture.LoadFromFile((kPictures / file).string());
+    auto drawn = Drawn(*picture.Graphic(), 0, 0, 800, 600);
+    // The fixtures fade to clear at the bottom.
+    EXPECT_EQ(drawn->GetPixel(400, 599), clWhite);
+    EXPECT_NE(drawn->GetPixel(400, 10), clWhite);
+  }
+}
+
+TEST(PictureFormats, DamagedDataAreAnErrorNeverGreyPixels) {
+  for (const Fixture& f : kFixtures) {
+    const std::string file = f.file;
+    if (file.starts_with("mislabelled")) continue;
+    SCOPED_TRACE(file);
+    const fs::path cut = Copy(kPictures / file, file, fs::file_size(kPictures / file) * 35 / 100);
+    bool raised = false;
+    try {
+      TPicture picture;
+      picture.LoadFromFile(cut.string());
+      Drawn(*picture.Graphic(), 0, 0, 800, 600);
+    } catch (const EInvalidGraphic& e) {
+      raised = true;
+      EXPECT_FALSE(e.Message().empty());
+    }
+    EXPECT_TRUE(raised);
+    fs::remove(cut);
+  }
+}
+
+TEST(PictureFormats, LoadingReadsTheHeaderOnlyAndADrawDecodesWhatItShows) {
+  // Cut to 60 %, a non-interlaced PNG still loads, and its top rows still draw.
+  const fs::path cut = Copy(kPictures / "png-rgb.png", "cut.png", fs::file_size(kPictures / "png-rgb.png") * 6 / 10);
+  TPicture picture;
+  picture.LoadFromFile(cut.string());
+  TPicture whole;
+  whole.LoadFromFile((kPictures / "png-rgb.png").string());
+  auto top = Drawn(*picture.Graphic(), 0, 0, 800, 100);
+  EXPECT_EQ(Differing(*Drawn(*whole.Graphic(), 0, 0, 800, 100), 0, 0, *top, 800, 100), 0);
+  EXPECT_THROW(Drawn(*picture.Graphic(), 0, -500, 800, 100), EInvalidGraphic);
+  fs::remove(cut);
+}
+
+TEST(PictureFormats, ContentThatIsNoPictureIsRefusedByName) {
+  const fs::path text = fs::temp_directory_path() / ("pipsnip-formats-" + std::to_string(::getpid()) + ".webp");
+  std::ofstream(text) << "RIFF but no picture";
+  TPicture picture;
+  try {
+    picture.LoadFromFile(text.string());
+    ADD_FAILURE() << "loaded";
+  } catch (const EUnknownPictureContent& e) {
+    EXPECT_NE(e.Message().find(text.string()), std::string::npos) << e.Message();
+  }
+  EXPECT_EQ(picture.Graphic(), nullptr);
+  // An extension that no class is registered for is refused before the content is looked at.
+  EXPECT_THROW(picture.LoadFromFile((kPictures / "png-rgb.png").string() + ".svg"), EInvalidGraphic);
+  fs::remove(text);
+}
+
+TEST(PictureFormats, CopiesShareTheSourceAndSaveItUnchanged) {
+  TPicture picture;
+  picture.LoadFromFile((kPictures / "webp-lossy.webp").string());
+  TPicture copy;
+  copy.Assign(&picture);
+  TMemoryStream saved;
+  copy.Graphic()->SaveToStream(saved);
+  TMemoryStream original;
+  original.LoadFromFile((kPictures / "webp-lossy.webp").string());
+  EXPECT_EQ(saved.Bytes(), original.Bytes());
+  // Loaded from memory (as form data hold it), the same picture draws the same.
+  saved.SetPosition(0);
+  auto fromMemory = TPicture::CreateGraphic("TWebPImage");
+  fromMemory->LoadFromStream(saved);
+  EXPECT_EQ(Differing(*Drawn(*picture.Graphic(), 0, 0, 800, 600), 0, 0, *Drawn(*fromMemory, 0, 0, 800, 600), 800,
+                      600),
+            0);
+}
