@@ -130,7 +130,9 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName
     return;
   }
   int flags = (mode & 3) == fmOpenWrite ? O_WRONLY : (mode & 3) == fmOpenReadWrite ? O_RDWR : O_RDONLY;
-  FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC);
+  // Without waiting: opening a FIFO for reading would wait for a writer.
+  FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+  if (FHandle >= 0) ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) & ~O_NONBLOCK);
   struct stat info {};
   if (FHandle >= 0 && (::fstat(FHandle, &info) != 0 || S_ISDIR(info.st_mode))) {
     ::close(FHandle);

@@ -1,5 +1,8 @@
 #include "platform/graphics/Graphic.h"
 
+#include <sys/stat.h>
+
+#include "platform/base/Exceptions.h"
 #include "platform/base/Stream.h"
 
 void TGraphic::SetTransparent(bool value) {
@@ -17,6 +20,9 @@ void TGraphic::SetModified(bool value) {
 }
 
 void TGraphic::LoadFromFile(const std::string& fileName) {
+  // Only a regular file holds a picture; a FIFO would keep the open or the read waiting.
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw EFOpenError::ForFile(fileName);
   TFileStream stream(fileName, fmOpenRead);
   LoadFromStream(stream);
 }

@@ -9,6 +9,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ColorConversion.h"
 #include "platform/graphics/JpegDecoder.h"
+#include "platform/graphics/PictureSource.h"
 #include "platform/graphics/JpegEncoder.h"
 
 namespace {
@@ -29,12 +30,12 @@ TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
 int TJPEGImage::Width() const {
-  if (!FData.empty()) return FOrientation.UprightSize(FDataWidth, FDataHeight).cx;
+  if (HasData()) return FOrientation.UprightSize(FDataWidth, FDataHeight).cx;
   return FBitmap ? FBitmap->Width() : 0;
 }
 
 int TJPEGImage::Height() const {
-  if (!FData.empty()) return FOrientation.UprightSize(FDataWidth, FDataHeight).cy;
+  if (HasData()) return FOrientation.UprightSize(FDataWidth, FDataHeight).cy;
   return FBitmap ? FBitmap->Height() : 0;
 }
 
@@ -44,6 +45,7 @@ void TJPEGImage::SetCompressionQuality(int value) { FCompressionQuality = std::c
 
 void TJPEGImage::Clear() {
   FData.clear();
+  FSource.reset();
   FDataWidth = FDataHeight = 0;
   FOrientation = {};
   FConversion.reset();
@@ -59,7 +61,8 @@ void TJPEGImage::Assign(const TPersistent* source) {
   } else if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(source)) {
     Clear();
     FData = jpeg->FData;
-    if (!FData.empty()) ReadHeader();
+    FSource = jpeg->FSource;
+    if (HasData()) ReadHeader();
     if (jpeg->FBitmap) {
       FBitmap = std::make_unique<TBitmap>();
       FBitmap->Assign(jpeg->FBitmap.get());
@@ -80,7 +83,8 @@ void TJPEGImage::Assign(const TPersistent* source) {
 }
 
 void TJPEGImage::ReadHeader() {
-  auto header = pipsnip::detail::ReadJpegHeader(FData.data(), FData.size());
+  auto header = FSource ? pipsnip::detail::ReadJpegHeader(*FSource)
+                        : pipsnip::detail::ReadJpegHeader(FData.data(), FData.size());
   FDataWidth = header.Width;
   FDataHeight = header.Height;
   FOrientation = header.Orientation;
@@ -89,10 +93,10 @@ void TJPEGImage::ReadHeader() {
 
 void TJPEGImage::LoadFromStream(TStream& stream) {
   TJPEGImage loaded;
-  loaded.FData = stream.ReadRest();
+  loaded.FSource = TPictureSource::FromStream(stream);
   loaded.ReadHeader();
   Clear();
-  FData = std::move(loaded.FData);
+  FSource = std::move(loaded.FSource);
   FDataWidth = loaded.FDataWidth;
   FDataHeight = loaded.FDataHeight;
   FOrientation = loaded.FOrientation;
@@ -101,7 +105,7 @@ void TJPEGImage::LoadFromStream(TStream& stream) {
 }
 
 void TJPEGImage::Compress() {
-  if (!FData.empty() || !FBitmap || FBitmap->Empty()) return;
+  if (HasData() || !FBitmap || FBitmap->Empty()) return;
   const TBitmap& bitmap = *FBitmap;
   const int width = bitmap.Width();
   // Rows go to the library as blue, green, red: 24-bit rows as they are, others converted.
@@ -129,7 +133,11 @@ void TJPEGImage::Compress() {
 
 void TJPEGImage::SaveToStream(TStream& stream) {
   Compress();
-  if (!FData.empty()) stream.WriteBuffer(FData.data(), FData.size());
+  if (FSource) {
+    FSource->WriteTo(stream);
+  } else if (!FData.empty()) {
+    stream.WriteBuffer(FData.data(), FData.size());
+  }
 }
 
 const TBitmap& TJPEGImage::DecodedArea(const TRect& area, bool fourBytes) {
@@ -142,7 +150,7 @@ const TBitmap& TJPEGImage::DecodedArea(const TRect& area, bool fourBytes) {
   const TRect stored = FOrientation.StoredRect(area, FDataWidth, FDataHeight);
   auto pixels = std::make_unique<TBitmap>(stored.Width(), stored.Height(), format);
   const int width = stored.Width();
-  pipsnip::detail::DecodeJpegArea(FData.data(), FData.size(), stored, [&](int row, const std::uint8_t* bgr) {
+  const pipsnip::detail::JpegRowSink sink = [&](int row, const std::uint8_t* bgr) {
     std::uint8_t* line = pixels->ScanLine(row);
     if (!fourBytes) {
       std::memcpy(line, bgr, static_cast<std::size_t>(width) * 3);
@@ -151,7 +159,12 @@ const TBitmap& TJPEGImage::DecodedArea(const TRect& area, bool fourBytes) {
     for (int x = 0; x < width; ++x, bgr += 3, line += 4) {
       line[0] = bgr[0], line[1] = bgr[1], line[2] = bgr[2], line[3] = 0;
     }
-  }, FConversion.get());
+  };
+  if (FSource) {
+    pipsnip::detail::DecodeJpegArea(*FSource, stored, sink, FConversion.get());
+  } else {
+    pipsnip::detail::DecodeJpegArea(FData.data(), FData.size(), stored, sink, FConversion.get());
+  }
   FDecoded = FOrientation.IsUpright() ? std::move(pixels) : FOrientation.TurnedUpright(*pixels);
   FDecodedArea = area;
   return *FDecoded;
@@ -159,7 +172,7 @@ const TBitmap& TJPEGImage::DecodedArea(const TRect& area, bool fourBytes) {
 
 void TJPEGImage::Draw(TCanvas& canvas, const TRect& dest) {
   HDC dc = canvas.Handle();
-  if (FData.empty()) {
+  if (!HasData()) {
     if (FBitmap && !FBitmap->Empty()) {
       pipsnip::detail::StretchBitmap(*dc, dest, *FBitmap, Rect(0, 0, FBitmap->Width(), FBitmap->Height()),
                                      canvas.CopyMode());

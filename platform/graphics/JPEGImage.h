@@ -1,6 +1,7 @@
 #pragma once
-// TJPEGImage: a JPEG picture. Loading keeps the file's bytes and reads only the header; a
-// draw decodes only the part of the picture it can show on its target. The picture is shown
+// TJPEGImage: a JPEG picture. Loading keeps the picture's source (an open file is read in
+// place at each decode, never copied whole) and reads only the header; a draw decodes only
+// the part of the picture it can show on its target. The picture is shown
 // upright by its EXIF orientation (Width and Height are the upright size), and an embedded
 // ICC profile converts its colours to sRGB; pictures without one are drawn as decoded.
 // Assigning a bitmap keeps a copy of it, compressed when JPEG data are first needed
@@ -15,6 +16,7 @@
 
 class TBitmap;
 class TColorConversion;
+class TPictureSource;
 
 class TJPEGImage : public TGraphic {
  public:
@@ -44,6 +46,8 @@ class TJPEGImage : public TGraphic {
   void SaveToStream(TStream& stream) override;
   // Makes JPEG data from the bitmap now (nothing for a missing or empty bitmap).
   void Compress();
+  // The data Compress made; empty for loaded data, which stay in their source (SaveToStream
+  // copies them).
   const std::vector<std::uint8_t>& Data() const { return FData; }
   // From the loaded data's EXIF segment; upright for a bitmap.
   TOrientation Orientation() const { return FOrientation; }
@@ -53,11 +57,14 @@ class TJPEGImage : public TGraphic {
 
  private:
   void Clear();
+  bool HasData() const { return FSource != nullptr || !FData.empty(); }
   // Reads the header of FData: size, orientation and colour conversion.
   void ReadHeader();
   // `area` is in upright coordinates.
   const TBitmap& DecodedArea(const TRect& area, bool fourBytes);
 
+  // Loaded data (shared with copies of this image), or the data Compress made.
+  std::shared_ptr<const TPictureSource> FSource;
   std::vector<std::uint8_t> FData;
   // The stored size, before the orientation.
   int FDataWidth = 0;

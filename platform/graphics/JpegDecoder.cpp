@@ -7,31 +7,51 @@
 
 #include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/JpegError.h"
+#include "platform/graphics/PictureSource.h"
 
 namespace pipsnip::detail {
 namespace {
 
-// A decompress object over a memory buffer, destroyed on every path.
+// Counts the blocks the scans walk and stops a file that asks for too much work. Called by
+// the library between rows of input, so it may only call the library (ERREXIT) and hold no
+// object with a destructor.
+struct ScanBudget {
+  jpeg_progress_mgr pub;
+  int scan;
+  long long walked;
+  long long allowed;
+};
+
+long long BlocksOf(const jpeg_component_info& component) {
+  return static_cast<long long>(component.width_in_blocks) * component.height_in_blocks;
+}
+
+void WatchScans(j_common_ptr common) {
+  auto* info = reinterpret_cast<j_decompress_ptr>(common);
+  auto* budget = reinterpret_cast<ScanBudget*>(common->progress);
+  if (info->input_scan_number == budget->scan) return;
+  budget->scan = info->input_scan_number;
+  if (budget->allowed == 0) {
+    long long all = 0;
+    for (int i = 0; i < info->num_components; ++i) all += BlocksOf(info->comp_info[i]);
+    // Small pictures keep room for the scans of any sane encoder.
+    budget->allowed = MaxJpegPasses * (all > 4096 ? all : 4096);
+  }
+  for (int i = 0; i < info->comps_in_scan; ++i) budget->walked += BlocksOf(*info->cur_comp_info[i]);
+  if (budget->scan > MaxJpegScans || budget->walked > budget->allowed) ERREXIT(common, JERR_BAD_PROGRESSION);
+}
+
+// A decompress object over a memory buffer or a picture source (read through a stdio stream
+// of its own), destroyed on every path.
 class Decompressor {
  public:
   // With keepMetadata, the EXIF and ICC segments are kept for reading after the header.
   Decompressor(const std::uint8_t* data, std::size_t size, bool keepMetadata = false) {
-    info_.err = InitJpegErrorManager(errors_);
-    try {
-      Call([&] {
-        jpeg_create_decompress(&info_);
-        info_.mem->max_memory_to_use = JpegMemoryLimit;
-        jpeg_mem_src(&info_, data, static_cast<unsigned long>(size));
-        if (keepMetadata) {
-          jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
-          jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
-        }
-        jpeg_read_header(&info_, TRUE);
-      });
-    } catch (...) {
-      jpeg_destroy_decompress(&info_);
-      throw;
-    }
+    Open([&] { jpeg_mem_src(&info_, data, static_cast<unsigned long>(size)); }, keepMetadata);
+  }
+  explicit Decompressor(const TPictureSource& source, bool keepMetadata = false) : file_(source.OpenFile()) {
+    std::FILE* file = file_.get();
+    Open([&] { jpeg_stdio_src(&info_, file); }, keepMetadata);
   }
   ~Decompressor() { jpeg_destroy_decompress(&info_); }
   Decompressor(const Decompressor&) = delete;
@@ -44,7 +64,31 @@ class Decompressor {
   jpeg_decompress_struct& Info() { return info_; }
 
  private:
+  template <class SetSource>
+  void Open(SetSource&& setSource, bool keepMetadata) {
+    info_.err = InitJpegErrorManager(errors_);
+    budget_.pub.progress_monitor = WatchScans;
+    try {
+      Call([&] {
+        jpeg_create_decompress(&info_);
+        info_.mem->max_memory_to_use = JpegMemoryLimit;
+        info_.progress = &budget_.pub;
+        setSource();
+        if (keepMetadata) {
+          jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
+          jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
+        }
+        jpeg_read_header(&info_, TRUE);
+      });
+    } catch (...) {
+      jpeg_destroy_decompress(&info_);
+      throw;
+    }
+  }
+
+  TPictureSource::TFile file_;  // outlives the decompress object that reads it
   JpegErrorManager errors_{};
+  ScanBudget budget_{};
   jpeg_decompress_struct info_{};
 };
 
@@ -70,10 +114,7 @@ void CmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int count, bool inve
   }
 }
 
-}  // namespace
-
-JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
-  Decompressor jpeg(data, size, true);
+JpegHeader HeaderOf(Decompressor& jpeg) {
   auto& info = jpeg.Info();
   JpegHeader header;
   header.Width = static_cast<int>(info.image_width);
@@ -98,9 +139,8 @@ JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
   return header;
 }
 
-TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& area,
-                     const JpegRowSink& sink, const TColorConversion* conversion) {
-  Decompressor jpeg(data, size);
+TRect DecodeArea(Decompressor& jpeg, const TRect& area, const JpegRowSink& sink,
+                 const TColorConversion* conversion) {
   auto& info = jpeg.Info();
   const int width = static_cast<int>(info.image_width);
   const int height = static_cast<int>(info.image_height);
@@ -148,6 +188,30 @@ TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& ar
     sink(y - clipped.Top, first);
   }
   return clipped;
+}
+
+}  // namespace
+
+JpegHeader ReadJpegHeader(const TPictureSource& source) {
+  Decompressor jpeg(source, true);
+  return HeaderOf(jpeg);
+}
+
+JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
+  Decompressor jpeg(data, size, true);
+  return HeaderOf(jpeg);
+}
+
+TRect DecodeJpegArea(const TPictureSource& source, const TRect& area, const JpegRowSink& sink,
+                     const TColorConversion* conversion) {
+  Decompressor jpeg(source);
+  return DecodeArea(jpeg, area, sink, conversion);
+}
+
+TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& area,
+                     const JpegRowSink& sink, const TColorConversion* conversion) {
+  Decompressor jpeg(data, size);
+  return DecodeArea(jpeg, area, sink, conversion);
 }
 
 }  // namespace pipsnip::detail

@@ -1,7 +1,12 @@
 #pragma once
-// Decoding JPEG data held in memory with libjpeg. Pixels come out as rows of blue, green, red
+// Decoding JPEG data with libjpeg, from a picture source (read through a stdio stream as the
+// library asks for it, never copied whole) or from bytes in memory. Pixels come out as rows of blue, green, red
 // bytes, top row first, whatever the file's colour space (grayscale, YCbCr, RGB, CMYK, YCCK),
-// in the stored orientation. Errors raise EJPEG with libjpeg's message number.
+// in the stored orientation. Errors raise EJPEG with libjpeg's message number; so do the
+// warnings that mean the library put zeros in place of missing or damaged data (the picture
+// would come out grey). Harmless warnings (stray bytes before a marker, unknown markers, odd
+// JFIF versions) are accepted. The work of a file of many scans is bounded (MaxJpegScans,
+// MaxJpegPasses).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +15,8 @@
 #include "platform/base/Types.h"
 #include "platform/graphics/ColorConversion.h"
 #include "platform/graphics/Orientation.h"
+
+class TPictureSource;
 
 namespace pipsnip::detail {
 
@@ -27,6 +34,7 @@ struct JpegHeader {
 };
 
 // Reads the markers up to the first scan; no pixel is decoded.
+JpegHeader ReadJpegHeader(const TPictureSource& source);
 JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size);
 
 // Receives row `row` (0 = the area's top row) of the decoded area: area.Width() * 3 bytes.
@@ -37,11 +45,21 @@ using JpegRowSink = std::function<void(int row, const std::uint8_t* bgr)>;
 // needs, are decoded; the pixels equal those of a decode of the whole picture. With a
 // conversion (made for the header's Pixels), the pixels go through it to sRGB. Returns the
 // clipped area.
+TRect DecodeJpegArea(const TPictureSource& source, const TRect& area, const JpegRowSink& sink,
+                     const TColorConversion* conversion = nullptr);
 TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& area,
                      const JpegRowSink& sink, const TColorConversion* conversion = nullptr);
 
 // libjpeg may use this much memory for one picture (progressive files keep all coefficients);
 // a picture that needs more fails with EJPEG instead of exhausting the machine.
 inline constexpr long JpegMemoryLimit = 1L << 30;
+
+// A file of more scans fails with EJPEG. Encoders write about ten.
+inline constexpr int MaxJpegScans = 256;
+// Each scan walks all the blocks of its components, however little data it carries. All
+// scans together may walk the picture's blocks this many times (about six for common
+// progressive files); a file of thousands of near-empty scans fails instead of keeping a core
+// busy for minutes.
+inline constexpr int MaxJpegPasses = 16;
 
 }  // namespace pipsnip::detail
