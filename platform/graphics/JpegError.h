@@ -21,8 +21,9 @@ struct JpegErrorManager {
 };
 
 // Installs the manager on a compress or decompress object before it is created: fatal errors
-// jump back to the running JpegGuard, warnings and traces are dropped, except a premature end
-// of the data, which is an error (the picture would otherwise come out grey below it).
+// jump back to the running JpegGuard; warnings that mean data was replaced by zeros (premature
+// end, a marker or a bad code inside the data, a lost restart marker) are errors too, since the
+// picture would otherwise come out grey; other warnings and traces are dropped.
 jpeg_error_mgr* InitJpegErrorManager(JpegErrorManager& manager);
 
 // Runs step, a lambda that calls libjpeg functions and nothing else (no object with a
