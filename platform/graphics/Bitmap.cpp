@@ -10,6 +10,7 @@
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Palette.h"
+#include "platform/graphics/PictureSource.h"
 
 using pipsnip::detail::DefaultPalette;
 using pipsnip::detail::NearestIndex;
@@ -76,6 +77,11 @@ void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == FWidth && height == FHeight) return;
+  if (width == 0 || height == 0) {
+    FPending.reset();
+  } else {
+    Realize();
+  }
   if (width == 0 || height == 0) width = height = 0;
   int bits = BitsPerPixel();
   std::size_t bytes = CheckedBytes(width, height, bits);
@@ -111,6 +117,7 @@ void TBitmap::SetSize(int width, int height) {
 void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format == pfDevice) format = pf32bit;
   if (format == FPixelFormat) return;
+  Realize();
   int bits = BitsOf(format);
   std::vector<TColor> palette;
   if (bits <= 8) {
@@ -134,6 +141,7 @@ std::uint32_t TBitmap::MaxIndexInUse() const {
 }
 
 void TBitmap::Reformat(TPixelFormat format, std::vector<TColor> palette) {
+  Realize();
   TBitmap old;
   std::swap(old.FBits, FBits);
   std::swap(old.FPalette, FPalette);
@@ -190,6 +198,7 @@ void TBitmap::SetPalette(std::vector<TColor> palette) {
 }
 
 std::uint8_t* TBitmap::ScanLine(int y) {
+  Realize();
   if (y < 0 || y >= FHeight) throw EInvalidGraphic("スキャンラインの番号が範囲外です");
   return FBits.data() + static_cast<std::size_t>(y) * FStride;
 }
@@ -201,6 +210,7 @@ const std::uint8_t* TBitmap::ScanLine(int y) const {
 void TBitmap::SetPixel(int x, int y, TColor color) { SetIndex(x, y, ColorToIndex(color)); }
 
 std::uint32_t TBitmap::GetIndex(int x, int y) const {
+  if (FPending) const_cast<TBitmap*>(this)->Realize();
   const std::uint8_t* row = FBits.data() + static_cast<std::size_t>(y) * FStride;
   switch (FPixelFormat) {
     case pf1bit: return (row[x >> 3] >> (7 - (x & 7))) & 1;
@@ -219,6 +229,7 @@ std::uint32_t TBitmap::GetIndex(int x, int y) const {
 
 // Stored values of 24 and 32-bit pixels are TColors ($00BBGGRR); indexed ones are indexes.
 void TBitmap::SetIndex(int x, int y, std::uint32_t value) {
+  Realize();
   std::uint8_t* row = FBits.data() + static_cast<std::size_t>(y) * FStride;
   switch (FPixelFormat) {
     case pf1bit: {
@@ -259,6 +270,13 @@ std::uint32_t TBitmap::ColorToIndex(TColor color) const {
 TColor TBitmap::TransparentColor() const {
   if (FTransparentMode == tmFixed) return FTransparentColor;
   if (Empty()) return clNone;
+  if (FPending) {
+    // The bottom-left pixel alone.
+    TBitmap corner(1, 1, FPixelFormat);
+    corner.FPalette = FPalette;
+    FPending->ReadArea(Rect(0, FHeight - 1, 1, FHeight), corner);
+    return corner.GetPixel(0, 0);
+  }
   return GetPixel(0, FHeight - 1);
 }
 
@@ -275,6 +293,7 @@ void TBitmap::SetTransparentMode(TTransparentMode mode) {
 }
 
 TCanvas* TBitmap::Canvas() {
+  Realize();
   if (!FCanvas) FCanvas = std::make_unique<TBitmapCanvas>(this);
   return FCanvas.get();
 }
@@ -286,6 +305,8 @@ void TBitmap::Assign(const TPersistent* source) {
     return;
   }
   if (const auto* other = dynamic_cast<const TBitmap*>(source)) {
+    const_cast<TBitmap*>(other)->Realize();
+    FPending.reset();
     FBits = other->FBits;
     FWidth = other->FWidth;
     FHeight = other->FHeight;
@@ -308,17 +329,36 @@ void TBitmap::Assign(const TPersistent* source) {
   TGraphic::Assign(source);
 }
 
-void TBitmap::LoadFromStream(TStream& stream) {
-  std::vector<std::uint8_t> bytes = stream.ReadRest();
-  TBitmap loaded;
-  pipsnip::detail::ReadBmp(bytes.data(), bytes.size(), loaded);
-  FBits = std::move(loaded.FBits);
-  FWidth = loaded.FWidth;
-  FHeight = loaded.FHeight;
-  FStride = loaded.FStride;
-  FPixelFormat = loaded.FPixelFormat;
-  FPalette = std::move(loaded.FPalette);
+void TBitmap::LoadFromStream(TStream& stream) { LoadFromSource(pipsnip::detail::PictureSource::FromStream(stream)); }
+
+void TBitmap::LoadFromSource(std::shared_ptr<const pipsnip::detail::PictureSource> source) {
+  auto file = std::make_unique<pipsnip::detail::BmpFile>(std::move(source));
+  std::vector<TColor> palette = file->Palette();
+  const int bits = BitsOf(file->Format());
+  if (bits <= 8) palette.resize(std::size_t{1} << bits, clBlack);
+  FBits = {};
+  FWidth = file->Width();
+  FHeight = file->Height();
+  FPixelFormat = file->Format();
+  FStride = StrideOf(FWidth, bits);
+  FPalette = std::move(palette);
+  FPending = std::move(file);
   Changed();
+}
+
+void TBitmap::Realize() {
+  if (!FPending) return;
+  const auto file = std::move(FPending);
+  try {
+    FBits.assign(CheckedBytes(FWidth, FHeight, BitsOf(FPixelFormat)), 0);
+    file->ReadArea(Rect(0, 0, FWidth, FHeight), *this);
+  } catch (...) {
+    // A picture that cannot be read whole leaves an empty bitmap.
+    FBits = {};
+    FWidth = FHeight = 0;
+    FStride = 0;
+    throw;
+  }
 }
 
 void TBitmap::SaveToStream(TStream& stream) {
@@ -330,6 +370,22 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& dest) {
   if (Empty()) return;
   std::optional<TColor> key;
   if (Transparent()) key = ColorToRGB(TransparentColor());
+  HDC dc = canvas.Handle();
+  if (FPending && dest.Width() == FWidth && dest.Height() == FHeight) {
+    // At its natural size only what the target shows is read from the file.
+    if (dc->Target() == nullptr) return;
+    TRect area = IntersectRect(dest, canvas.ClipRect());
+    if (area.IsEmpty()) return;
+    area = Rect(area.Left - dest.Left, area.Top - dest.Top, area.Right - dest.Left, area.Bottom - dest.Top);
+    TBitmap part(area.Width(), area.Height(), FPixelFormat);
+    part.FPalette = FPalette;
+    FPending->ReadArea(area, part);
+    pipsnip::detail::StretchBitmap(*dc, dest, part,
+                                   Rect(-area.Left, -area.Top, FWidth - area.Left, FHeight - area.Top),
+                                   canvas.CopyMode(), key);
+    return;
+  }
+  Realize();
   pipsnip::detail::StretchBitmap(*canvas.Handle(), dest, *this, Rect(0, 0, FWidth, FHeight),
                                  canvas.CopyMode(), key);
 }

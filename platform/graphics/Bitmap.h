@@ -7,6 +7,11 @@
 // rows hold blue, green, red, 0 (so a pixel read as a little-endian 32-bit word is
 // $00RRGGBB). Colours come back as plain RGB TColors.
 //
+// A bitmap loaded from a BMP file or stream holds no pixels at first: a draw at its natural
+// size reads only the part the target shows; anything else that needs the pixels (ScanLine,
+// the pixel functions, the canvas, a scaled draw, a copy, a format or size change) reads the
+// whole picture into the bitmap, once.
+//
 // pfDevice is the screen's format and stands for pf32bit: a new bitmap is pf32bit, and
 // PixelFormat() never reports pfDevice. bmDIB and bmDDB share the same storage; HandleType
 // is only remembered.
@@ -23,6 +28,10 @@ enum TBitmapHandleType { bmDIB, bmDDB };
 // tmAuto takes the transparent colour from the bottom-left pixel; tmFixed uses the colour
 // set through SetTransparentColor.
 enum TTransparentMode { tmAuto, tmFixed };
+
+namespace pipsnip::detail {
+class BmpFile;
+}
 
 class TBitmap : public TGraphic {
  public:
@@ -66,6 +75,8 @@ class TBitmap : public TGraphic {
 
   // The colour at (x, y); the caller keeps x and y inside the bitmap.
   TColor GetPixel(int x, int y) const {
+    if (FPending) [[unlikely]]
+      const_cast<TBitmap*>(this)->Realize();
     const std::uint8_t* p = FBits.data() + static_cast<std::size_t>(y) * FStride;
     switch (FPixelFormat) {
       case pf32bit: p += static_cast<std::size_t>(x) * 4; return RGB(p[2], p[1], p[0]);
@@ -94,6 +105,7 @@ class TBitmap : public TGraphic {
   // source empties this one; another graphic is drawn onto a white bitmap of its size.
   void Assign(const TPersistent* source) override;
   void LoadFromStream(TStream& stream) override;
+  void LoadFromSource(std::shared_ptr<const pipsnip::detail::PictureSource> source) override;
   void SaveToStream(TStream& stream) override;
   void FreeImage() { SetSize(0, 0); }
 
@@ -107,6 +119,8 @@ class TBitmap : public TGraphic {
  private:
   friend class TBitmapCanvas;
   void Reformat(TPixelFormat format, std::vector<TColor> palette);
+  // Reads the whole picture of a bitmap still reading its file; nothing for others.
+  void Realize();
   std::uint32_t MaxIndexInUse() const;
   void CanvasChanged() { Changed(); }
 
@@ -120,4 +134,6 @@ class TBitmap : public TGraphic {
   std::vector<std::uint8_t> FBits;
   std::vector<TColor> FPalette;
   std::unique_ptr<TCanvas> FCanvas;
+  // The file whose pixels are not read yet.
+  std::unique_ptr<pipsnip::detail::BmpFile> FPending;
 };

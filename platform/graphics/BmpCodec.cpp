@@ -6,6 +6,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureSource.h"
 
 namespace pipsnip::detail {
 
@@ -116,45 +117,68 @@ Header ParseHeader(const std::uint8_t* data, std::size_t size) {
   return h;
 }
 
-// A cursor over the pixel data that refuses to run past its end.
+// A cursor over the pixel data, read from the source in chunks, that refuses to run past the
+// end of the data.
 class Reader {
  public:
-  Reader(const std::uint8_t* p, std::size_t n) : p_(p), n_(n) {}
+  Reader(const PictureSource& source, std::uint64_t from) : source_(source), at_(from) {}
   std::uint8_t Byte() {
-    if (at_ >= n_) Invalid();
-    return p_[at_++];
+    if (next_ == end_) Fill();
+    return *next_++;
   }
   void Skip(std::size_t n) {
-    if (n > n_ - at_) Invalid();
-    at_ += n;
+    for (; n > 0; --n) Byte();
   }
-  std::size_t Offset() const { return at_; }
 
  private:
-  const std::uint8_t* p_;
-  std::size_t n_;
-  std::size_t at_ = 0;
+  void Fill() {
+    const std::size_t got = source_.ReadAt(at_, chunk_, sizeof chunk_);
+    if (got == 0) Invalid();
+    at_ += got;
+    next_ = chunk_;
+    end_ = chunk_ + got;
+  }
+
+  const PictureSource& source_;
+  std::uint64_t at_;
+  std::uint8_t chunk_[4096];
+  const std::uint8_t* next_ = chunk_;
+  const std::uint8_t* end_ = chunk_;
 };
 
-// Rows in the file run bottom-up; a cursor leaving the picture is a broken file.
-void DecodeRle(Reader& in, TBitmap& out, bool fourBit) {
-  const std::int64_t width = out.Width(), height = out.Height();
+// Decodes the RLE stream into the rows and columns of area (out holds the area, index 0 where
+// the codes skip). Rows in the file run bottom-up, so the stream stops after the area's top
+// row when rows remain above it. A cursor leaving the picture is a broken file; so is a stream that ends before it has
+// reached the end of the area, since the area's pixels would be made up.
+void DecodeRle(Reader& in, std::int64_t width, std::int64_t height, const TRect& area, TBitmap& out,
+               bool fourBit) {
   std::int64_t x = 0, row = 0;  // row counts from the bottom
-  auto put = [&](std::uint32_t index) {
-    if (x >= width || row >= height) Invalid();
-    out.SetIndex(static_cast<int>(x++), static_cast<int>(height - 1 - row), index);
+  const std::int64_t firstRow = height - area.Bottom, lastRow = height - 1 - area.Top;
+  auto passedArea = [&] { return row > lastRow || (row == lastRow && x >= area.Right); };
+  // Count pixels from x on this row; value(i) is the index of the i-th.
+  auto put = [&](int count, auto value) {
+    if (x + count > width || row >= height) Invalid();
+    if (row >= firstRow && row <= lastRow) {
+      const int y = static_cast<int>(lastRow - row);
+      const std::int64_t from = std::max<std::int64_t>(x, area.Left), to = std::min<std::int64_t>(x + count, area.Right);
+      for (std::int64_t at = from; at < to; ++at)
+        out.SetIndex(static_cast<int>(at - area.Left), y, value(static_cast<int>(at - x)));
+    }
+    x += count;
   };
-  for (;;) {
+  // Rows above the area are not read; a stream read to its top is checked to its end.
+  while (row <= lastRow || lastRow == height - 1) {
     std::uint8_t count = in.Byte();
     std::uint8_t value = in.Byte();
     if (count > 0) {
-      for (int i = 0; i < count; ++i) put(fourBit ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+      put(count, [&](int i) -> std::uint32_t { return fourBit ? ((i & 1) ? value & 0x0F : value >> 4) : value; });
       continue;
     }
     if (value == 0) {  // end of line
       x = 0;
       if (++row > height) Invalid();
     } else if (value == 1) {  // end of picture
+      if (!passedArea()) Invalid();
       return;
     } else if (value == 2) {  // move by (dx, dy)
       int dx = in.Byte(), dy = in.Byte();
@@ -162,16 +186,12 @@ void DecodeRle(Reader& in, TBitmap& out, bool fourBit) {
       row += dy;
       if (x > width || row > height) Invalid();
     } else {  // `value` literal pixels, padded to an even number of bytes
-      std::size_t bytes = fourBit ? (value + 1u) / 2 : value;
-      std::uint8_t b = 0;
-      for (int i = 0; i < value; ++i) {
-        if (!fourBit) {
-          put(in.Byte());
-        } else {
-          if ((i & 1) == 0) b = in.Byte();
-          put((i & 1) ? b & 0x0F : b >> 4);
-        }
-      }
+      const std::size_t bytes = fourBit ? (value + 1u) / 2 : value;
+      std::uint8_t literal[256];
+      for (std::size_t i = 0; i < bytes; ++i) literal[i] = in.Byte();
+      put(value, [&](int i) -> std::uint32_t {
+        return !fourBit ? literal[i] : (i & 1) ? literal[i / 2] & 0x0F : literal[i / 2] >> 4;
+      });
       if (bytes & 1) in.Skip(1);
     }
   }
@@ -198,62 +218,91 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 
 }  // namespace
 
-void ReadBmp(const std::uint8_t* data, std::size_t size, TBitmap& out, std::size_t maxBytes) {
-  if (data == nullptr) Invalid();
-  Header h = ParseHeader(data, size);
-  std::size_t pixelsAt = U32(data + 10);
-  std::size_t paletteEnd = h.paletteAt + h.paletteEntries * h.paletteEntrySize;
-  if (pixelsAt < paletteEnd || pixelsAt > size) Invalid();
-
-  const int width = static_cast<int>(h.width), height = static_cast<int>(h.height);
-  TPixelFormat format = FormatFor(h.bits);
-  int outBits = TBitmap::BitsOf(format);
-  std::size_t outStride = TBitmap::StrideOf(width, outBits);
-  if (outStride > maxBytes / static_cast<std::size_t>(height)) Invalid();
-
-  const std::uint8_t* pixels = data + pixelsAt;
-  std::size_t available = size - pixelsAt;
-  std::size_t fileStride = TBitmap::StrideOf(width, h.bits);
-  if (h.compression == kRgb || h.compression == kBitfields) {
-    if (fileStride > available / static_cast<std::size_t>(height)) Invalid();
+BmpFile::BmpFile(std::shared_ptr<const PictureSource> source) : FSource(std::move(source)) {
+  // Everything before the pixels that the reader looks at lies in the first bytes: the
+  // largest header, its masks and a colour table of 256 entries.
+  std::uint8_t head[kFileHeader + 124 + 12 + 256 * 4];
+  const std::size_t size = FSource->ReadAt(0, head, sizeof head);
+  const Header h = ParseHeader(head, size);
+  FPixelsAt = U32(head + 10);
+  const std::size_t paletteEnd = h.paletteAt + h.paletteEntries * h.paletteEntrySize;
+  if (FPixelsAt < paletteEnd || FPixelsAt > FSource->Size()) Invalid();
+  FWidth = static_cast<int>(h.width);
+  FHeight = static_cast<int>(h.height);
+  FBits = h.bits;
+  FCompression = h.compression;
+  FTopDown = h.topDown;
+  for (int i = 0; i < 3; ++i) FMasks[i] = h.masks[i];
+  FFormat = FormatFor(h.bits);
+  FFileStride = TBitmap::StrideOf(FWidth, h.bits);
+  if (FCompression == kRgb || FCompression == kBitfields) {
+    // Every row must be in the file.
+    if (FFileStride > (FSource->Size() - FPixelsAt) / static_cast<std::uint64_t>(FHeight)) Invalid();
   }
+  for (std::size_t i = 0; i < h.paletteEntries; ++i) {
+    const std::uint8_t* e = head + h.paletteAt + i * h.paletteEntrySize;
+    FPalette.push_back(RGB(e[2], e[1], e[0]));
+  }
+}
 
-  TBitmap result;
-  result.SetPixelFormat(format);
-  if (h.bits <= 8) {
-    std::vector<TColor> palette(h.paletteEntries);
-    for (std::size_t i = 0; i < h.paletteEntries; ++i) {
-      const std::uint8_t* e = data + h.paletteAt + i * h.paletteEntrySize;
-      palette[i] = RGB(e[2], e[1], e[0]);
+BmpFile::~BmpFile() = default;
+
+void BmpFile::ReadArea(const TRect& area, TBitmap& out) const {
+  if (area.Left < 0 || area.Top < 0 || area.Right > FWidth || area.Bottom > FHeight || area.IsEmpty() ||
+      out.Width() != area.Width() || out.Height() != area.Height() || out.PixelFormat() != FFormat)
+    throw EInvalidGraphic();
+  if (FCompression == kRle8 || FCompression == kRle4) {
+    for (int y = 0; y < out.Height(); ++y) std::memset(out.ScanLine(y), 0, out.Stride());
+    Reader in(*FSource, FPixelsAt);
+    DecodeRle(in, FWidth, FHeight, area, out, FCompression == kRle4);
+    return;
+  }
+  const Channel r(FMasks[0]), g(FMasks[1]), b(FMasks[2]);
+  const bool masked = FBits == 16 || FCompression == kBitfields;
+  // The bytes of a row that hold the area's columns.
+  const std::size_t first = static_cast<std::size_t>(area.Left) * static_cast<std::size_t>(FBits) / 8;
+  const std::size_t last = (static_cast<std::size_t>(area.Right) * static_cast<std::size_t>(FBits) + 7) / 8;
+  const int skipped = static_cast<int>(first * 8 / static_cast<std::size_t>(FBits));  // pixels before `first`
+  std::vector<std::uint8_t> span(last - first);
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    const std::uint64_t fileRow = static_cast<std::uint64_t>(FTopDown ? y : FHeight - 1 - y);
+    if (FSource->ReadAt(FPixelsAt + fileRow * FFileStride + first, span.data(), span.size()) != span.size())
+      Invalid();
+    const int outY = y - area.Top;
+    std::uint8_t* dst = out.ScanLine(outY);
+    if (FBits >= 24 && !masked) {
+      std::memcpy(dst, span.data(), span.size());
+      if (FBits == 32)
+        for (int x = 0; x < area.Width(); ++x) dst[4 * x + 3] = 0;
+      continue;
     }
-    result.SetPalette(std::move(palette));
-  }
-  result.SetSize(width, height);
-
-  if (h.compression == kRle8 || h.compression == kRle4) {
-    // Pixels the codes skip show the first palette entry.
-    for (int y = 0; y < height; ++y) std::memset(result.ScanLine(y), 0, result.Stride());
-    Reader in(pixels, available);
-    DecodeRle(in, result, h.compression == kRle4);
-  } else {
-    const Channel r(h.masks[0]), g(h.masks[1]), b(h.masks[2]);
-    const bool masked = h.bits == 16 || h.compression == kBitfields;
-    for (int fileRow = 0; fileRow < height; ++fileRow) {
-      const std::uint8_t* src = pixels + static_cast<std::size_t>(fileRow) * fileStride;
-      std::uint8_t* dst = result.ScanLine(h.topDown ? fileRow : height - 1 - fileRow);
-      if (!masked) {
-        std::memcpy(dst, src, std::min(fileStride, result.Stride()));
-        if (h.bits == 32) {
-          for (int x = 0; x < width; ++x) dst[4 * x + 3] = 0;
-        }
+    for (int x = area.Left; x < area.Right; ++x) {
+      const int outX = x - area.Left;
+      if (masked) {
+        const std::uint8_t* p = span.data() + static_cast<std::size_t>(outX) * static_cast<std::size_t>(FBits / 8);
+        const std::uint32_t v = FBits == 16 ? U16(p) : U32(p);
+        out.SetIndex(outX, outY, RGB(r.Get(v), g.Get(v), b.Get(v)));
         continue;
       }
-      for (int x = 0; x < width; ++x) {
-        std::uint32_t v = h.bits == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
-        result.SetIndex(x, h.topDown ? fileRow : height - 1 - fileRow, RGB(r.Get(v), g.Get(v), b.Get(v)));
-      }
+      // 1, 4 and 8 bits: the index of pixel x, the leftmost in the high bits.
+      const int at = x - skipped;
+      const std::size_t bit = static_cast<std::size_t>(at) * static_cast<std::size_t>(FBits);
+      const int shift = 8 - FBits - static_cast<int>(bit % 8);
+      out.SetIndex(outX, outY, (span[bit / 8] >> shift) & ((1u << FBits) - 1));
     }
   }
+}
+
+void ReadBmp(const std::uint8_t* data, std::size_t size, TBitmap& out, std::size_t maxBytes) {
+  if (data == nullptr) Invalid();
+  BmpFile file(PictureSource::FromBytes(std::vector<std::uint8_t>(data, data + size)));
+  const std::size_t stride = TBitmap::StrideOf(file.Width(), TBitmap::BitsOf(file.Format()));
+  if (stride > maxBytes / static_cast<std::size_t>(file.Height())) Invalid();
+  TBitmap result;
+  result.SetPixelFormat(file.Format());
+  if (!file.Palette().empty()) result.SetPalette(file.Palette());
+  result.SetSize(file.Width(), file.Height());
+  file.ReadArea(Rect(0, 0, file.Width(), file.Height()), result);
   out.Assign(&result);
 }
 

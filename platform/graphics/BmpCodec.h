@@ -8,15 +8,52 @@
 // 32-bit files with masks become pf32bit. Every malformed file raises EInvalidGraphic
 // before anything is read or written outside the buffers.
 //
+// The pixels are read from the file as they are asked for: uncompressed rows by seeking to
+// them, RLE data as a stream that stops after the last row asked for. An RLE stream that ends
+// before it has reached the end of the asked area is malformed (its pixels would be made up).
+//
 // Writes a BITMAPFILEHEADER + BITMAPINFOHEADER, BI_RGB, bottom-up, with the full colour
 // table for 1, 4 and 8 bits.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-class TBitmap;
+#include "platform/base/Types.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace pipsnip::detail {
+
+class PictureSource;
+
+// A BMP file opened for reading: its header and colour table read and checked.
+class BmpFile {
+ public:
+  explicit BmpFile(std::shared_ptr<const PictureSource> source);
+  ~BmpFile();
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  TPixelFormat Format() const { return FFormat; }
+  // The colour table of an indexed file (empty for 16, 24 and 32 bits).
+  const std::vector<TColor>& Palette() const { return FPalette; }
+  // Reads area (inside the picture) into out, which holds exactly the area in Format() with
+  // the file's palette: out's row 0 is the area's top row.
+  void ReadArea(const TRect& area, TBitmap& out) const;
+
+ private:
+  std::shared_ptr<const PictureSource> FSource;
+  std::uint64_t FPixelsAt = 0;
+  std::uint64_t FFileStride = 0;
+  int FWidth = 0;
+  int FHeight = 0;
+  int FBits = 0;
+  std::uint32_t FCompression = 0;
+  bool FTopDown = false;
+  std::uint32_t FMasks[3] = {0, 0, 0};
+  TPixelFormat FFormat{};
+  std::vector<TColor> FPalette;
+};
 
 // Replaces out's pixels with the file's. Files whose pixels would need more than maxBytes
 // in memory are refused before anything is allocated.

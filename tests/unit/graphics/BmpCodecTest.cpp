@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/PictureSource.h"
 
 namespace {
 
@@ -230,6 +236,122 @@ TEST(BmpCodec, FilesAreOpenedAndCreatedThroughStreams) {
   std::remove(path.c_str());
   EXPECT_THROW(copy.LoadFromFile(path), EFOpenError);
   EXPECT_THROW(b.SaveToFile(testing::TempDir() + "/no-such-folder/x.bmp"), EFCreateError);
+}
+
+// A bitmap of the given format with a different colour at every pixel the format allows.
+std::unique_ptr<TBitmap> Patterned(TPixelFormat format, int width, int height) {
+  auto b = std::make_unique<TBitmap>(width, height, format);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      if (format == pf24bit || format == pf32bit) {
+        b->SetPixel(x, y, RGB(x * 13 & 0xFF, y * 7 & 0xFF, (x ^ y) & 0xFF));
+      } else {
+        b->SetIndex(x, y, static_cast<std::uint32_t>(x + 3 * y) % (1u << TBitmap::BitsOf(format)));
+      }
+    }
+  return b;
+}
+
+Bytes FileOf(TBitmap& b) {
+  TMemoryStream m;
+  b.SaveToStream(m);
+  return m.Bytes();
+}
+
+TEST(BmpCodec, AnAreaReadsTheSamePixelsAsTheWholePicture) {
+  const int width = 37, height = 23;
+  struct Source {
+    const char* name;
+    Bytes file;
+  };
+  std::vector<Source> sources;
+  for (TPixelFormat f : {pf1bit, pf4bit, pf8bit, pf24bit, pf32bit}) sources.push_back({"plain", FileOf(*Patterned(f, width, height))});
+  // 16 bits 5-5-5, top-down rows.
+  Bytes pixels16;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) pixels16.insert(pixels16.end(), {static_cast<std::uint8_t>(x * 9), static_cast<std::uint8_t>(y * 3)});
+    if (width % 2) pixels16.insert(pixels16.end(), {0, 0});
+  }
+  sources.push_back({"16-bit top-down", Build(Layout([&](BmpSpec& s) { s.width = width; s.height = -height; s.bits = 16; s.pixels = pixels16; }))});
+  // RLE8: each row a run, a literal and a delta; the last two rows one run each.
+  Bytes rle;
+  for (int row = 0; row < height - 2; ++row) {
+    rle.insert(rle.end(), {5, static_cast<std::uint8_t>(row), 0, 4, 1, 2, 3, 4, 0, 2, 3, 0, 2, 7, 0, 0});
+  }
+  rle.insert(rle.end(), {37, 9, 0, 0, 37, 8, 0, 1});
+  Bytes palette(256 * 4);
+  for (int i = 0; i < 256; ++i) palette[i * 4] = static_cast<std::uint8_t>(i), palette[i * 4 + 1] = static_cast<std::uint8_t>(255 - i);
+  sources.push_back({"RLE8", Build(Layout([&](BmpSpec& s) { s.width = width; s.height = height; s.bits = 8; s.compression = 1; s.extra = palette; s.pixels = rle; }))});
+  const TRect areas[] = {Rect(0, 0, width, height), Rect(3, 2, 20, 9), Rect(9, 15, 10, 16), Rect(30, 0, width, height), Rect(0, 22, 37, 23)};
+  for (const auto& source : sources) {
+    TBitmap whole;
+    Load(source.file, whole);
+    pipsnip::detail::BmpFile file(pipsnip::detail::PictureSource::FromBytes(source.file));
+    for (const TRect& area : areas) {
+      TBitmap part(area.Width(), area.Height(), file.Format());
+      part.SetPalette(file.Palette());
+      file.ReadArea(area, part);
+      int differing = 0;
+      for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x) differing += part.GetPixel(x - area.Left, y - area.Top) != whole.GetPixel(x, y);
+      EXPECT_EQ(differing, 0) << source.name << " bits " << TBitmap::BitsOf(file.Format()) << " area " << area.Left << "," << area.Top;
+    }
+  }
+}
+
+// A folder of the test's own, emptied.
+std::string Folder(const char* name) {
+  const std::string folder = testing::TempDir() + "/bmpcodec-" + name + "-" + std::to_string(::getpid());
+  std::remove((folder + "/p.bmp").c_str());
+  ::mkdir(folder.c_str(), 0755);
+  return folder;
+}
+
+TEST(BmpCodec, DrawingAtNaturalSizeReadsOnlyWhatTheTargetShows) {
+  // 40000 x 40000 at 24 bits: 4.8 GB of rows in a sparse file, far more than a bitmap may
+  // hold; drawn into a small target, only the rows it shows are read.
+  const int side = 40000;
+  BmpSpec spec = Layout([&](BmpSpec& s) { s.width = side; s.height = side; s.bits = 24; });
+  Bytes file = Build(spec);
+  const std::string path = Folder("sparse") + "/p.bmp";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    // One blue pixel at (20000, 20000): file row side - 1 - 20000.
+    const std::uint64_t stride = TBitmap::StrideOf(side, 24);
+    out.seekp(static_cast<std::streamoff>(file.size() + (side - 1 - 20000) * stride + 20000 * 3));
+    out.put(static_cast<char>(255)).put(0).put(0);
+  }
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(file.size() + TBitmap::StrideOf(side, 24) * side)), 0);
+  TBitmap picture;
+  picture.LoadFromFile(path);
+  EXPECT_EQ(picture.Width(), side);
+  TBitmap target(16, 16, pf32bit);
+  target.Canvas()->Draw(-19992, -19992, &picture);
+  EXPECT_EQ(target.GetPixel(8, 8), clBlue);
+  EXPECT_EQ(target.GetPixel(7, 8), clBlack);
+  // Whole, it is too large.
+  EXPECT_THROW(picture.ScanLine(0), EOutOfResources);
+  std::remove(path.c_str());
+}
+
+TEST(BmpCodec, RunLengthBombsFailWithoutTakingTheirClaimedSize) {
+  // Only an end code after the header: every pixel of the picture would be made up.
+  const BmpSpec bombs[] = {
+      Layout([&](BmpSpec& s) { s.width = 32767; s.height = 32767; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = {0, 1}; }),
+      Layout([&](BmpSpec& s) { s.width = 0x7FFFFFFF; s.height = 1; s.bits = 4; s.compression = 2; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = {0, 1}; }),
+  };
+  for (const auto& bomb : bombs) {
+    TMemoryStream m;
+    const Bytes file = Build(bomb);
+    m.WriteBuffer(file.data(), file.size());
+    m.SetPosition(0);
+    TBitmap picture;
+    picture.LoadFromStream(m);
+    EXPECT_EQ(picture.Width(), bomb.width);
+    TBitmap target(600, 600, pf32bit);
+    EXPECT_THROW(target.Canvas()->Draw((600 - picture.Width()) / 2, (600 - picture.Height()) / 2, &picture), EInvalidGraphic);
+  }
 }
 
 }  // namespace
