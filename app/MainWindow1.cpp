@@ -1,5 +1,7 @@
 #include "app/MainWindow1.h"
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "app/Edition.h"
@@ -41,6 +43,14 @@ constexpr const char* kAcceptedExtensions[] = {".BMP ",  ".JPG ", ".JPEG ", ".PN
 constexpr int kSaveQuality = 80;
 
 TSize ScreenSize() { return {Screen->Width(), Screen->Height()}; }
+
+// Only a regular file is taken as a picture: opening a FIFO would wait for a writer forever,
+// and a device or socket holds no picture. Trailing blanks count as FileExists counts them.
+bool IsRegularFile(const std::string& path) {
+  const std::size_t end = path.find_last_not_of(' ');
+  struct stat info {};
+  return end != std::string::npos && ::stat(path.substr(0, end + 1).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
 }  // namespace
 
 void RegisterMainForm1() {
@@ -97,7 +107,7 @@ void TMainForm1::FormCreate(TObject* /*Sender*/) {
   // The path as the user gave it: without the blank that ends the joined text.
   const std::string path = FSourcePath.substr(0, FSourcePath.size() - 1);
   // Without a picture the run ends at the first tick, so the user is told why here.
-  if (!FileExists(FSourcePath)) throw Exception(Format(SPictureNotFound, {path}));
+  if (!FileExists(FSourcePath) || !IsRegularFile(FSourcePath)) throw Exception(Format(SPictureNotFound, {path}));
   FSourceExt = ExtractFileExt(FSourcePath);
   bool accepted = false;
   for (const char* ext : kAcceptedExtensions) accepted = accepted || AnsiCompareText(FSourceExt, ext) == 0;

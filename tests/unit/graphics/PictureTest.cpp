@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -168,4 +170,40 @@ TEST(Picture, RegisteredFormatsLoadByExtension) {
   p.LoadFromFile(path);
   EXPECT_NE(dynamic_cast<TMarkedBitmap*>(p.Graphic()), nullptr);
   EXPECT_NE(dynamic_cast<TMarkedBitmap*>(TPicture::CreateGraphic("TMarkedBitmap").get()), nullptr);
+}
+
+TEST(Picture, OnlyRegularFilesAreOpenedAndNoneIsWaitedFor) {
+  const std::string folder = TestFolder();
+  const std::string fifo = folder + "/pipe.jpg", device = folder + "/null.jpg", dir = folder + "/dir.jpg";
+  std::filesystem::create_symlink("/dev/null", device);
+  std::filesystem::create_directory(dir);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Nobody writes to the FIFO: opening it for reading as a file would wait forever.
+  for (const std::string& path : {fifo, device, dir}) {
+    TPicture picture;
+    EXPECT_THROW(picture.LoadFromFile(path), EFOpenError) << path;
+  }
+}
+
+TEST(Picture, JpegIsReadFromItsFileAtEachDrawNotCopied) {
+  const std::string path = TestFolder() + "/p.jpg";
+  const auto data = jpegtest::Encode(jpegtest::TexturedBgr(40, 30), 40, 30, {});
+  WriteFile(path, data);
+  TPicture picture;
+  picture.LoadFromFile(path);
+  auto* jpeg = dynamic_cast<TJPEGImage*>(picture.Graphic());
+  ASSERT_NE(jpeg, nullptr);
+  EXPECT_TRUE(jpeg->Data().empty());  // the data stay in the file
+  TBitmap first(40, 30, pf24bit), second(40, 30, pf24bit);
+  first.Canvas()->Draw(0, 0, jpeg);
+  TMemoryStream saved;
+  jpeg->SaveToStream(saved);
+  EXPECT_EQ(saved.Bytes(), data);
+  // The file is read again through the same open file, even after its name is gone.
+  std::filesystem::remove(path);
+  TJPEGImage copy;
+  copy.Assign(jpeg);
+  second.Canvas()->Draw(0, 0, &copy);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(first.GetPixel(x, y), second.GetPixel(x, y));
 }
