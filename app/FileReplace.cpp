@@ -1,6 +1,7 @@
 #include "app/FileReplace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,24 @@
 
 namespace pipsnip::detail {
 namespace {
+
+// Keeps the signals that end a program from arriving while a file of ours lies in the user's
+// folder; those that came meanwhile are delivered when the scope ends.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaddset(&ending, signal);
+    pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~HeldSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // A hidden name of our own in the same folder, so that the rename never crosses file systems.
 std::string NewSiblingName(const std::string& folder) {
@@ -33,36 +52,69 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 }
 
 // An existing file is replaced only when the user could also have written it in place:
-// a read-only file stays read-only, even for a user who may rename over it.
+// a read-only file stays read-only, even for a user who may rename over it. A symbolic link
+// is replaced itself, whatever it points to.
 bool MayReplace(const struct stat& info, const std::string& fileName) {
+  if (S_ISLNK(info.st_mode)) return true;
   return S_ISREG(info.st_mode) && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
          ::access(fileName.c_str(), W_OK) == 0;
+}
+
+// A file with no name in folder, or -1 where the file system cannot make one.
+int OpenUnnamed(const std::string& folder) {
+#ifdef O_TMPFILE
+  return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+  (void)folder;
+  errno = EOPNOTSUPP;
+  return -1;
+#endif
+}
+
+// Gives the unnamed file fd a hidden name in folder; false when that fails.
+bool LinkUnnamed(int fd, const std::string& folder, std::string& name) {
+  const std::string self = "/proc/self/fd/" + IntToStr(fd);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    name = NewSiblingName(folder);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 }  // namespace
 
 void WriteFileReplacing(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
+  if (fileName.empty() || fileName.find('\0') != std::string::npos) throw EFCreateError::ForFile(fileName);
   struct stat existing {};
-  const bool replacing = ::stat(fileName.c_str(), &existing) == 0;
-  if (fileName.empty() || fileName.find('\0') != std::string::npos || (replacing && !MayReplace(existing, fileName)))
-    throw EFCreateError::ForFile(fileName);
+  const bool replacing = ::lstat(fileName.c_str(), &existing) == 0;
+  if (replacing && !MayReplace(existing, fileName)) throw EFCreateError::ForFile(fileName);
 
-  std::string folder = ExtractFilePath(fileName);
+  const std::string folder = ExtractFilePath(fileName);
+  const HeldSignals held;
+  // Unnamed until its data are safe on disk, so that a kill leaves nothing behind; a hidden
+  // sibling where the file system has no unnamed files.
   std::string temporary;
-  int fd = -1;
+  int fd = OpenUnnamed(folder);
+  const bool unnamed = fd >= 0;
+  if (!unnamed && (errno == EACCES || errno == EROFS || errno == ENOENT || errno == ENOTDIR))
+    throw EFCreateError::ForFile(fileName);
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     temporary = NewSiblingName(folder);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) throw EFCreateError::ForFile(fileName);
-  if (replacing) ::fchmod(fd, existing.st_mode & 07777);
+  // The old file's permission bits, without set-user-ID, set-group-ID or execution.
+  if (replacing && S_ISREG(existing.st_mode)) ::fchmod(fd, existing.st_mode & 0666);
 
   bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool named = written && (!unnamed || LinkUnnamed(fd, folder, temporary));
   written = ::close(fd) == 0 && written;
-  if (!written) {
-    ::unlink(temporary.c_str());
-    throw EWriteError(Format(SCannotWrite, {fileName}));
+  if (!written || !named) {
+    if (!temporary.empty() && (!unnamed || named)) ::unlink(temporary.c_str());
+    if (!written) throw EWriteError(Format(SCannotWrite, {fileName}));
+    throw EFCreateError::ForFile(fileName);
   }
   if (::rename(temporary.c_str(), fileName.c_str()) != 0) {
     ::unlink(temporary.c_str());

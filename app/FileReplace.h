@@ -7,12 +7,16 @@
 namespace pipsnip::detail {
 
 // Writes bytes to a new file in fileName's folder and renames it over fileName once the
-// write, the flush to disk and the close have all succeeded. Raises EFCreateError
+// write, the flush to disk and the close have all succeeded. The new file has no name until
+// just before the rename where the file system allows it (a hidden sibling elsewhere), and
+// the signals that end a program (TERM, INT, HUP, QUIT) wait while it exists, so a killed
+// run leaves no debris. Raises EFCreateError
 // ("ファイル %s を作成できません") before writing anything when fileName cannot be created:
 // a missing folder, no right to write in it, or a read-only file or a folder of that name.
 // Raises EWriteError ("ファイル %s に書き込めません") when writing fails (a full disk); the new
 // file is removed and an existing fileName is left as it was. A replaced file's permission
-// bits pass to its successor.
+// bits pass to its successor, without set-user-ID, set-group-ID or execution. fileName is
+// examined without following a symbolic link: a link is replaced itself, never followed.
 void WriteFileReplacing(const std::string& fileName, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace pipsnip::detail

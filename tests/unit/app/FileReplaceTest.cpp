@@ -132,3 +132,37 @@ TEST_F(FileReplaceTest, FailedWriteKeepsTheOldFileAndLeavesNoNewOne) {
   EXPECT_EQ(Read(target), "previous picture");
   EXPECT_EQ(Listing(), std::vector<std::string>{"out.jpg"});
 }
+
+TEST_F(FileReplaceTest, NewFileKeepsThePermissionBitsButNeverSetIdOrExecution) {
+  const fs::path target = FDir / "out.jpg";
+  const struct {
+    mode_t old, expected;
+  } cases[] = {{06777, 0666}, {0755, 0644}, {0640, 0640}, {04711, 0600}, {01666, 0666}};
+  for (const auto& c : cases) {
+    Write(target, "old");
+    ASSERT_EQ(::chmod(target.c_str(), c.old), 0);
+    WriteFileReplacing(target.string(), Bytes(4, 'n'));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, c.expected) << std::oct << "old mode " << c.old;
+  }
+}
+
+TEST_F(FileReplaceTest, SymbolicLinkIsReplacedItselfNeverFollowed) {
+  // A link to a read-only file, and a dangling link: the link is replaced by the new file and
+  // what it pointed to is untouched.
+  const fs::path locked = FDir / "locked.jpg";
+  Write(locked, "kept");
+  fs::permissions(locked, fs::perms::owner_read);
+  fs::create_symlink(locked, FDir / "to-locked.jpg");
+  fs::create_symlink(FDir / "nowhere.jpg", FDir / "dangling.jpg");
+  for (const char* name : {"to-locked.jpg", "dangling.jpg"}) {
+    const fs::path link = FDir / name;
+    WriteFileReplacing(link.string(), Bytes(3, 'n'));
+    EXPECT_FALSE(fs::is_symlink(link)) << name;
+    EXPECT_EQ(Read(link), "nnn") << name;
+  }
+  EXPECT_EQ(Read(locked), "kept");
+  EXPECT_FALSE(fs::exists(FDir / "nowhere.jpg"));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"dangling.jpg", "locked.jpg", "to-locked.jpg"}));
+}
