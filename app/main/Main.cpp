@@ -18,5 +18,5 @@ int main() {
   } catch (...) {
     Application->ShowException(Exception());
   }
-  return 0;
+  return Application->ErrorReported() ? 1 : 0;
 }

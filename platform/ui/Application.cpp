@@ -141,6 +141,7 @@ void TApplication::HandleException(TObject* Sender) {
 }
 
 void TApplication::ShowException(const Exception& E) {
+  FErrorReported = true;
   TMessageBoxRequest request;
   request.Caption = FTitle;
   request.Text = E.Message();

@@ -76,6 +76,8 @@ class TApplication : public TComponent {
   // The exception report: an error box captioned Title, with the message and a full stop
   // added when the message's last character sorts after ".".
   virtual void ShowException(const Exception& E);
+  // True once an exception report was shown: a run that ends after one failed.
+  bool ErrorReported() const { return FErrorReported; }
 
   TEvent<TObject*, const Exception&> OnException;
 
@@ -91,6 +93,7 @@ class TApplication : public TComponent {
   bool DispatchPosted();
   bool DispatchInput();
 
+  bool FErrorReported = false;
   std::unique_ptr<TBackend> FBackend;
   std::unique_ptr<TIcon> FIcon;  // outlives the windows, which show it
   std::unique_ptr<TMessageQueue> FQueue;

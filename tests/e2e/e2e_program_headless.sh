@@ -17,12 +17,13 @@ fail() {
   exit 1
 }
 
-# run <log> <command...>: runs until it ends by itself (60 s at most); its status must be 0.
+# run <log> <command...>: runs until it ends by itself (60 s at most); its status must be
+# $want_status (0 unless set: 1 after an error report).
 run() {
   local log=$1 status=0
   shift
   timeout 60 "$@" >"$log" 2>&1 || status=$?
-  [ "$status" -eq 0 ] || { cat "$log"; fail "$* ended with $status"; }
+  [ "$status" -eq "${want_status:-0}" ] || { cat "$log"; fail "$* ended with $status"; }
 }
 
 # expect_lines <log> <lines...>: the log's lines from the program, exactly these in this order.
@@ -60,7 +61,7 @@ echo "no arguments: beep, notice, question answered No, nothing opened"
 
 locked="$work/鍵 フォルダ"
 make_locked_folder "$locked" "$pics/港の　夕日 1.jpg"
-PIPSNIP_MINUTE=30 run "$work/run.log" "${RUN_AS[@]}" "$program" "$locked/港の　夕日 1.jpg"
+PIPSNIP_MINUTE=30 want_status=1 run "$work/run.log" "${RUN_AS[@]}" "$program" "$locked/港の　夕日 1.jpg"
 expect_lines "$work/run.log" "$(box error "ファイル $locked/ルビナ ～ 港の　夕日 1.jpg を作成できません.")"
 [ "$(ls -A "$locked")" = "港の　夕日 1.jpg" ] || fail "the locked folder holds: $(ls -A "$locked")"
-echo "no write permission: error report, no beep, no file"
+echo "no write permission: error report, no beep, no file, status 1"
