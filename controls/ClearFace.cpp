@@ -46,7 +46,20 @@ void MapPaintedPixels(TBitmap& image, TColor key, F map) {
 
 void TClearControl::MakeBtnImageAndRgn() {
   const int bs = BorderWidth();
-  if (FUpdateCount > 0 || Loading() || !HandleAllocated() || Width() < 2 * bs + 3 || Height() < 2 * bs + 3) return;
+  if (FUpdateCount > 0 || Loading() || !HandleAllocated()) return;
+  if (Width() < 2 * bs + 3 || Height() < 2 * bs + 3) {
+    // Too small for a face: none is shown, but the region still follows the children at this
+    // size, or the shape of a larger size would cut them.
+    FNormalImage = std::make_unique<TBitmap>();
+    FPressedImage.reset();
+    FHotImage.reset();
+    FDisabledImage.reset();
+    FNormalRgn.reset();
+    FPressedRgn.reset();
+    pipsnip::detail::TScopedFlag now(FRgnUpdateNow);
+    UpdateRgn();
+    return;
+  }
   // Drawing on the picture must not come back here.
   FPicture->OnChange = TNotifyEvent();
   auto finish = [this] {

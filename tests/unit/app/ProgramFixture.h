@@ -120,6 +120,11 @@ class ProgramTest : public ::testing::Test {
     Application->CreateForm(&MainForm1);
   }
   void Run() { Application->Run(); }
+  // Ends the application, so that a test may Start another run.
+  void Finish() {
+    FScope.reset();
+    MainForm1 = nullptr;
+  }
 
   TRecordingDesktop& Desktop() { return *FDesktop; }
   fs::path Path(const std::string& name) const { return FDir / name; }
