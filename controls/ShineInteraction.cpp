@@ -53,7 +53,9 @@ void TShineSpeedButton::CMMouseLeave(TMessage&) {
 }
 
 void TShineSpeedButton::MouseEnter(TShiftState Shift, int X, int Y) {
+  const auto life = LifeToken();
   FOnMouseEnter(this, Shift, X, Y);
+  if (life.expired()) return;  // freed by the handler
   if (FMouseOver || !Enabled() || DragMode() == dmAutomatic || GetCapture() != 0) return;
   FMouseOver = true;
   if (FDrawState == sdUp) FDrawState = sdActiveUp;
@@ -63,7 +65,9 @@ void TShineSpeedButton::MouseEnter(TShiftState Shift, int X, int Y) {
 }
 
 void TShineSpeedButton::MouseLeave(TShiftState Shift, int X, int Y) {
+  const auto life = LifeToken();
   FOnMouseLeave(this, Shift, X, Y);
+  if (life.expired()) return;
   if (!FMouseOver || !Enabled() || FPressing) return;
   FActiveButtonTimer->SetEnabled(false);
   FMouseOver = false;
@@ -94,7 +98,9 @@ void TShineSpeedButton::UpdateTracking() {
 }
 
 void TShineSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const auto life = LifeToken();
   TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (life.expired()) return;
   if (Button != mbLeft || !Enabled()) return;
   FDrawState = sdActiveDown;
   if (!FDown) Invalidate();
@@ -102,7 +108,9 @@ void TShineSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X,
 }
 
 void TShineSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
+  const auto life = LifeToken();
   TGraphicControl::MouseMove(Shift, X, Y);
+  if (life.expired()) return;
   if (FPressing) {
     const TShineDrawState wanted = ClientRect().Contains({X, Y}) ? sdActiveDown : FDown ? sdDown : sdUp;
     if (wanted != FDrawState) {
@@ -116,8 +124,9 @@ void TShineSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
 
 // Any button's release ends a press.
 void TShineSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const auto life = LifeToken();
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (!FPressing) return;
+  if (life.expired() || !FPressing) return;
   const bool inside = ClientRect().Contains({X, Y});
   if (FGroupIndex == 0) {
     FDrawState = sdUp;
@@ -133,7 +142,7 @@ void TShineSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, i
   }
   FPressing = false;
   if (inside) Click();
-  UpdateTracking();
+  if (!life.expired()) UpdateTracking();  // OnClick may free the button
 }
 
 void TShineSpeedButton::Click() {
@@ -145,21 +154,26 @@ void TShineSpeedButton::Click() {
   const TShineDrawState previous = FDrawState;
   FDrawState = sdActiveDown;
   Repaint();
+  const auto life = LifeToken();
   try {
     TGraphicControl::Click();
   } catch (...) {
-    FDrawState = previous;
-    Repaint();
+    if (!life.expired()) {
+      FDrawState = previous;
+      Repaint();
+    }
     throw;
   }
+  if (life.expired()) return;  // freed by its OnClick
   FDrawState = previous;
   Repaint();
 }
 
 void TShineSpeedButton::WMLButtonDblClick(TMessage& Message) {
   // The inherited handling presses the button again (MouseDown with ssDouble).
+  const auto life = LifeToken();
   TGraphicControl::Dispatch(Message);
-  if (FDown) DblClick();
+  if (!life.expired() && FDown) DblClick();
 }
 
 void TShineSpeedButton::SetDown(bool Value) {

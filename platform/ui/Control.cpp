@@ -244,7 +244,9 @@ void TControl::MouseButtonDown(TMessage& Message, TMouseButton Button, TShiftSta
 void TControl::MouseButtonUp(TMessage& Message, TMouseButton Button) {
   if (Button == mbLeft && FControlState.Contains(csClicked)) {
     FControlState.Exclude(csClicked);
+    const auto life = LifeToken();
     if (ClientRect().Contains({LParamX(Message.LParam), LParamY(Message.LParam)})) Click();
+    if (life.expired()) return;  // freed by its OnClick
   }
   MouseUp(Button, KeysToShiftState(Message.WParam), LParamX(Message.LParam), LParamY(Message.LParam));
 }
@@ -254,10 +256,12 @@ void TControl::Dispatch(TMessage& Message) {
     case WM_LBUTTONDOWN: MouseButtonDown(Message, mbLeft, {}); break;
     case WM_RBUTTONDOWN: MouseButtonDown(Message, mbRight, {}); break;
     case WM_MBUTTONDOWN: MouseButtonDown(Message, mbMiddle, {}); break;
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
+      const auto life = LifeToken();
       if (FControlStyle.Contains(csClickEvents)) DblClick();
-      MouseButtonDown(Message, mbLeft, {ssDouble});
+      if (!life.expired()) MouseButtonDown(Message, mbLeft, {ssDouble});
       break;
+    }
     case WM_RBUTTONDBLCLK: MouseButtonDown(Message, mbRight, {ssDouble}); break;
     case WM_MBUTTONDBLCLK: MouseButtonDown(Message, mbMiddle, {ssDouble}); break;
     case WM_LBUTTONUP: MouseButtonUp(Message, mbLeft); break;

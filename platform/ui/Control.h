@@ -114,6 +114,10 @@ class TControl : public TComponent {
   TControlState ControlState() const { return FControlState; }
   void SetControlState(TControlState Value) { FControlState = Value; }
 
+  // Expires when the control is deleted. Code that calls out to an event handler, which may
+  // delete the control, checks it before using the control again.
+  std::weak_ptr<const int> LifeToken() const { return FLife; }
+
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor Value);
   const std::string& Hint() const { return FHint; }
@@ -211,6 +215,7 @@ class TControl : public TComponent {
   void MouseButtonDown(TMessage& Message, TMouseButton Button, TShiftState Extra);
   void MouseButtonUp(TMessage& Message, TMouseButton Button);
   bool FAligning = false;
+  std::shared_ptr<const int> FLife = std::make_shared<const int>(0);
 };
 
 // The shift state of a mouse message's key bits.

@@ -77,10 +77,12 @@ void TSpeedButton::CMButtonPressed(TMessage& Message) {
 void TSpeedButton::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
     case CM_BUTTONPRESSED: CMButtonPressed(Message); break;
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
+      const auto life = LifeToken();
       TGraphicControl::Dispatch(Message);
-      if (FDown) DblClick();
+      if (!life.expired() && FDown) DblClick();
       break;
+    }
     default: TGraphicControl::Dispatch(Message); break;
   }
 }
@@ -88,7 +90,9 @@ void TSpeedButton::Dispatch(TMessage& Message) {
 void TSpeedButton::Click() { TGraphicControl::Click(); }
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const auto life = LifeToken();
   TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (life.expired()) return;  // freed by its OnMouseDown
   if (Button != mbLeft || !Enabled()) return;
   if (!FDown) {
     FState = bsDown;
@@ -98,8 +102,9 @@ void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
+  const auto life = LifeToken();
   TGraphicControl::MouseMove(Shift, X, Y);
-  if (!FDragging) return;
+  if (life.expired() || !FDragging) return;
   const bool inside = ClientRect().Contains({X, Y});
   const TButtonState wanted = FDown ? bsExclusive : inside ? bsDown : bsUp;
   if (wanted != FState) {
@@ -109,8 +114,9 @@ void TSpeedButton::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const auto life = LifeToken();
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (!FDragging) return;
+  if (life.expired() || !FDragging) return;
   FDragging = false;
   const bool inside = ClientRect().Contains({X, Y});
   if (FGroupIndex == 0) {
@@ -127,13 +133,17 @@ void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 }
 
 void TSpeedButton::CMMouseEnter(TMessage& Message) {
+  const auto life = LifeToken();
   TGraphicControl::CMMouseEnter(Message);
+  if (life.expired()) return;
   FMouseInControl = true;
   if (FFlat && Enabled()) Invalidate();
 }
 
 void TSpeedButton::CMMouseLeave(TMessage& Message) {
+  const auto life = LifeToken();
   TGraphicControl::CMMouseLeave(Message);
+  if (life.expired()) return;
   FMouseInControl = false;
   if (FFlat && Enabled()) Invalidate();
 }

@@ -301,3 +301,42 @@ TEST_F(ShinePointer, UpdateTrackingSetsTheFlagFromThePointer) {
 }
 
 }  // namespace
+
+TEST_F(ShinePointer, AButtonFreedByItsOwnHandlerIsNeverTouchedAgain) {
+  // Each handler deletes the button it belongs to; the sanitizer build reports any later use.
+  enum Way { OnClick, OnClickWithHook, OnClickInGroup, OnMouseDown, OnMouseUp, OnMouseEnter, OnDblClick };
+  for (Way way : {OnClick, OnClickWithHook, OnClickInGroup, OnMouseDown, OnMouseUp, OnMouseEnter, OnDblClick}) {
+    SCOPED_TRACE(way);
+    TProbeShine* b = Add("Freed" + std::to_string(way), 100);
+    bool freed = false;
+    auto free = [&, b] {
+      freed = true;
+      delete b;
+    };
+    if (way == OnClickWithHook) b->SetClickDownHook(true);
+    if (way == OnClickInGroup) b->SetGroupIndex(7), b->SetAllowAllUp(true);
+    if (way == OnDblClick) b->SetGroupIndex(8), b->SetDown(true);
+    switch (way) {
+      case OnMouseDown: b->OnMouseDown = TMouseEvent([&](TObject*, TMouseButton, TShiftState, int, int) { free(); }); break;
+      case OnMouseUp: b->OnMouseUp = TMouseEvent([&](TObject*, TMouseButton, TShiftState, int, int) { free(); }); break;
+      case OnMouseEnter: b->SetOnMouseEnter(TMouseMoveEvent([&](TObject*, TShiftState, int, int) { free(); })); break;
+      case OnDblClick: b->OnDblClick = TNotifyEvent([&](TObject*) { free(); }); break;
+      default: b->OnClick = TNotifyEvent([&](TObject*) { free(); }); break;
+    }
+    const TPoint at{112, 12};
+    Move(Outside);
+    Move(at);
+    if (way == OnDblClick) {
+      Desktop().InjectPointerDown(at, pbLeft);
+      Desktop().InjectPointerUp(at, pbLeft);
+      Desktop().InjectDoubleClick(at, pbLeft);
+      Application->ProcessMessages();
+    } else if (!freed) {
+      Down(at);
+      if (!freed) Up(at);
+    }
+    EXPECT_TRUE(freed);
+    Move(Outside);
+    Application->ProcessMessages();
+  }
+}
