@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Damaged and hostile inputs through the heart edition on the headless desktop: each gives
+# one error report, exit status 1 and no file; the rows named ok-* are still saved (status 0).
+# Arguments: the program, the sample photo.
+set -euo pipefail
+program=$1
+photo=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export PIPSNIP_BACKEND=headless PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=0
+command -v convert >/dev/null || { echo "FAIL: ImageMagick's convert is missing" >&2; exit 1; }
+command -v python3 >/dev/null || { echo "FAIL: python3 is missing" >&2; exit 1; }
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+in=$work/in
+mkdir -p "$in"
+convert "$photo" -resize 64x64 -interlace JPEG "$in/progressive-source.jpg"
+python3 "$(dirname "$0")/damaged_inputs.py" "$in" "$photo"
+mkfifo "$in/pipe.jpg"
+
+for path in "$in"/*; do
+  name=$(basename "$path")
+  # Each picture alone in a folder of its own, so that what the run leaves is plain to see.
+  folder=$work/run-$name
+  mkdir "$folder"
+  mv "$path" "$folder/"
+  status=0
+  timeout 20 "$program" "$folder/$name" >"$work/log" 2>&1 || status=$?
+  [ "$status" -ne 124 ] || fail "$name: the run did not end"
+  reports=$(grep -c '^pipsnip: message box' "$work/log" || true)
+  [ "$reports" -eq 1 ] || { cat "$work/log"; fail "$name: $reports message boxes"; }
+  left=$(ls -A "$folder")
+  case $name in
+    ok-*)
+      [ "$status" -eq 0 ] || { cat "$work/log"; fail "$name: status $status"; }
+      grep -q 'のルビナ形式で保存しました' "$work/log" || fail "$name: not saved"
+      [ "$(identify -format '%m %wx%h' "$folder/ルビナ ～ $name")" = "JPEG 600x600" ] || fail "$name: no 600x600 JPEG"
+      echo "$name: saved" ;;
+    *)
+      [ "$status" -eq 1 ] || { cat "$work/log"; fail "$name: status $status"; }
+      grep -q '^pipsnip: message box .*(error)' "$work/log" || { cat "$work/log"; fail "$name: no error report"; }
+      ! grep -q '^pipsnip: beep' "$work/log" || fail "$name: beeped"
+      [ "$left" = "$name" ] || fail "$name: the folder holds $left"
+      echo "$name: $(grep '^pipsnip: message box' "$work/log" | sed 's/.*(error) //; s/ | .*//')" ;;
+  esac
+done
