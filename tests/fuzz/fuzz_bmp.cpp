@@ -1,9 +1,11 @@
-// Feeds arbitrary bytes to the BMP reader, then draws what it accepted, stretched and
-// transparent, onto a small canvas.
+// Feeds arbitrary bytes to TBitmap as a loaded file, then draws it the ways the program and the
+// toolkit do: the top-left corner and the middle at natural size (only the shown part is
+// read), and stretched and transparent (the whole picture is read).
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Canvas.h"
@@ -11,16 +13,29 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TBitmap bitmap;
   try {
-    // A lower pixel limit keeps each run fast; the checks are the same.
-    pipsnip::detail::ReadBmp(data, size, bitmap, std::size_t{16} << 20);
+    TMemoryStream stream;
+    stream.WriteBuffer(data, size);
+    stream.SetPosition(0);
+    bitmap.LoadFromStream(stream);
   } catch (const EInvalidGraphic&) {
     return 0;
   }
   TBitmap target(16, 16, pf24bit);
   TCanvas* canvas = target.Canvas();
-  canvas->Draw(-3, -3, &bitmap);
-  bitmap.SetTransparent(true);
-  canvas->StretchDraw(Rect(2, 2, 14, 11), &bitmap);
-  if (static_cast<std::size_t>(bitmap.Width()) * bitmap.Height() <= 4096) (void)pipsnip::detail::WriteBmp(bitmap);
+  const int width = bitmap.Width(), height = bitmap.Height();
+  auto draw = [&](auto&& step) {
+    try {
+      step();
+    } catch (const EInvalidGraphic&) {
+    }
+  };
+  draw([&] { canvas->Draw(-3, -3, &bitmap); });
+  draw([&] { canvas->Draw(8 - width / 2, 8 - height / 2, &bitmap); });
+  // Reading the whole picture costs its size: keep it to small ones, so each run stays fast.
+  if (static_cast<long long>(width) * height <= 256 * 1024) {
+    bitmap.SetTransparent(true);
+    draw([&] { canvas->StretchDraw(Rect(2, 2, 14, 11), &bitmap); });
+    if (!bitmap.Empty()) (void)pipsnip::detail::WriteBmp(bitmap);
+  }
   return 0;
 }

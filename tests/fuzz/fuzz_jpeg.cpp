@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   draw([&] { canvas->Draw(-1, -1, &jpeg); });
   draw([&] { canvas->Draw(12 - width / 2, 12 - height / 2, &jpeg); });
-  // A stretched draw decodes the whole picture: keep it to sizes within the fuzzer's memory limit.
-  if (static_cast<long long>(width) * height <= 16LL * 1024 * 1024) {
+  // A stretched draw decodes the whole picture: keep it to small ones, so each run stays fast.
+  if (static_cast<long long>(width) * height <= 256LL * 1024) {
     draw([&] { canvas->StretchDraw(Rect(3, 2, 21, 19), &jpeg); });
   }
   return 0;
