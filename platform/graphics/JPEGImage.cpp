@@ -59,7 +59,10 @@ void TJPEGImage::Assign(const TPersistent* source) {
   } else if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(source)) {
     Clear();
     FData = jpeg->FData;
-    if (!FData.empty()) ReadHeader();
+    FDataWidth = jpeg->FDataWidth;
+    FDataHeight = jpeg->FDataHeight;
+    FOrientation = jpeg->FOrientation;
+    FConversion = jpeg->FConversion;
     if (jpeg->FBitmap) {
       FBitmap = std::make_unique<TBitmap>();
       FBitmap->Assign(jpeg->FBitmap.get());
@@ -79,24 +82,16 @@ void TJPEGImage::Assign(const TPersistent* source) {
   }
 }
 
-void TJPEGImage::ReadHeader() {
-  auto header = pipsnip::detail::ReadJpegHeader(FData.data(), FData.size());
+void TJPEGImage::LoadFromStream(TStream& stream) {
+  std::vector<std::uint8_t> data = stream.ReadRest();
+  auto header = pipsnip::detail::ReadJpegHeader(data.data(), data.size());
+  auto conversion = TColorConversion::ToSrgb(header.IccProfile.data(), header.IccProfile.size(), header.Pixels);
+  Clear();
+  FData = std::move(data);
   FDataWidth = header.Width;
   FDataHeight = header.Height;
   FOrientation = header.Orientation;
-  FConversion = TColorConversion::ToSrgb(header.IccProfile.data(), header.IccProfile.size(), header.Pixels);
-}
-
-void TJPEGImage::LoadFromStream(TStream& stream) {
-  TJPEGImage loaded;
-  loaded.FData = stream.ReadRest();
-  loaded.ReadHeader();
-  Clear();
-  FData = std::move(loaded.FData);
-  FDataWidth = loaded.FDataWidth;
-  FDataHeight = loaded.FDataHeight;
-  FOrientation = loaded.FOrientation;
-  FConversion = std::move(loaded.FConversion);
+  FConversion = std::move(conversion);
   Changed();
 }
 
