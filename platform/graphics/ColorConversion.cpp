@@ -91,8 +91,9 @@ std::unique_ptr<TColorConversion> TColorConversion::ToSrgb(const std::uint8_t* p
   if (profileData == nullptr || size < 128 || size > 0xFFFFFFFFu) return nullptr;
   Profile profile(cmsOpenProfileFromMem(profileData, static_cast<cmsUInt32Number>(size)));
   if (!profile) return nullptr;
-  const cmsColorSpaceSignature space = cmsGetColorSpace(profile.get());
-  if (space != SourceSpace(source)) return nullptr;
+  // Held as a number: a damaged header may name no colour space the library knows.
+  const cmsUInt32Number space = cmsGetColorSpace(profile.get());
+  if (space != static_cast<cmsUInt32Number>(SourceSpace(source))) return nullptr;
   Profile srgb(cmsCreate_sRGBProfile());
   if (!srgb) return nullptr;
   cmsUInt32Number flags = Flags;

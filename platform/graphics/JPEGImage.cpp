@@ -62,7 +62,10 @@ void TJPEGImage::Assign(const TPersistent* source) {
     Clear();
     FData = jpeg->FData;
     FSource = jpeg->FSource;
-    if (HasData()) ReadHeader();
+    FDataWidth = jpeg->FDataWidth;
+    FDataHeight = jpeg->FDataHeight;
+    FOrientation = jpeg->FOrientation;
+    FConversion = jpeg->FConversion;
     if (jpeg->FBitmap) {
       FBitmap = std::make_unique<TBitmap>();
       FBitmap->Assign(jpeg->FBitmap.get());

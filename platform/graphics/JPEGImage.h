@@ -58,7 +58,7 @@ class TJPEGImage : public TGraphic {
  private:
   void Clear();
   bool HasData() const { return FSource != nullptr || !FData.empty(); }
-  // Reads the header of FData: size, orientation and colour conversion.
+  // Reads the header of the source: size, orientation and colour conversion.
   void ReadHeader();
   // `area` is in upright coordinates.
   const TBitmap& DecodedArea(const TRect& area, bool fourBytes);
@@ -70,7 +70,8 @@ class TJPEGImage : public TGraphic {
   int FDataWidth = 0;
   int FDataHeight = 0;
   TOrientation FOrientation;
-  std::unique_ptr<TColorConversion> FConversion;
+  // Null for sRGB; shared by copies (Assign), since a conversion never changes.
+  std::shared_ptr<const TColorConversion> FConversion;
   std::unique_ptr<TBitmap> FBitmap;
   // The part of the upright picture decoded by the last draw, kept for repaints of the same area.
   std::unique_ptr<TBitmap> FDecoded;

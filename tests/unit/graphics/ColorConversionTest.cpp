@@ -109,6 +109,9 @@ TEST(ColorConversionTest, NothingToConvertForSrgbMissingOrUnusableProfiles) {
   // A valid header whose tags all lie past the end.
   std::vector<std::uint8_t> badTags = p3;
   for (std::size_t tag = 0; tag < badTags[131]; ++tag) badTags[128 + 4 + tag * 12 + 4] = 0x7F;
+  // A colour space no profile has.
+  std::vector<std::uint8_t> unknownSpace = p3;
+  for (std::size_t i = 16; i < 20; ++i) unknownSpace[i] = 0xFE;
   const struct {
     const char* name;
     const std::vector<std::uint8_t>* profile;
@@ -121,6 +124,7 @@ TEST(ColorConversionTest, NothingToConvertForSrgbMissingOrUnusableProfiles) {
       {"truncated", &truncated, TColorSource::Bgr},
       {"garbage", &garbage, TColorSource::Bgr},
       {"tag table past the end", &badTags, TColorSource::Bgr},
+      {"unknown colour space", &unknownSpace, TColorSource::Bgr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

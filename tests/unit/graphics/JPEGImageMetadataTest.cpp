@@ -101,6 +101,9 @@ TEST(JPEGImageMetadata, EachOrientationIsDrawnUprightFromAPartialDecode) {
     auto upright = TOrientation::FromExif(value).TurnedUpright(*stored);
     EXPECT_EQ(DifferingPixels(*jpeg, *upright, pf32bit), 0);
     EXPECT_EQ(DifferingPixels(*jpeg, *upright, pf24bit), 0);
+    TJPEGImage copy;
+    copy.Assign(jpeg.get());
+    EXPECT_EQ(DifferingPixels(copy, *upright, pf32bit), 0);
   }
 }
 
@@ -119,6 +122,9 @@ TEST(JPEGImageMetadata, EmbeddedProfilesConvertToSrgbAndSrgbStaysAsDecoded) {
     conversion->Convert(decoded->ScanLine(y), converted.ScanLine(y), static_cast<std::size_t>(kWidth));
   EXPECT_EQ(DifferingPixels(*tagged, converted, pf32bit), 0);
   EXPECT_GT(DifferingPixels(*tagged, *decoded, pf32bit), 1000);
+  TJPEGImage copy;
+  copy.Assign(tagged.get());
+  EXPECT_EQ(DifferingPixels(copy, converted, pf24bit), 0);
 
   auto srgb = fixtures::SrgbProfile();
   auto damaged = p3;
