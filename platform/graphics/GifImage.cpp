@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
@@ -17,13 +19,27 @@ int ReadFromFile(GifFileType* gif, GifByteType* buffer, int count) {
   return static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(count), static_cast<std::FILE*>(gif->UserData)));
 }
 
+// giflib's text for an error code; not every failure sets one.
+std::string GifText(int code) {
+  const char* text = GifErrorString(code);
+  return text != nullptr ? text : "damaged data";
+}
+
+struct CloseGif {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+
 // A giflib reader positioned at the first frame's pixels.
 class GifReader {
  public:
   explicit GifReader(const TPictureSource& source) : FFile(source.OpenFile()) {
     int error = 0;
-    FGif = DGifOpen(FFile.get(), ReadFromFile, &error);
-    if (FGif == nullptr) RaiseDamaged("GIF", GifErrorString(error));
+    FHandle.reset(DGifOpen(FFile.get(), ReadFromFile, &error));
+    if (!FHandle) RaiseDamaged("GIF", GifText(error));
+    FGif = FHandle.get();
     for (;;) {
       GifRecordType type = UNDEFINED_RECORD_TYPE;
       Check(DGifGetRecordType(FGif, &type));
@@ -47,15 +63,9 @@ class GifReader {
     FWidth = FGif->SWidth > 0 ? FGif->SWidth : frame.Left + frame.Width;
     FHeight = FGif->SHeight > 0 ? FGif->SHeight : frame.Top + frame.Height;
   }
-  ~GifReader() {
-    int error = 0;
-    if (FGif != nullptr) DGifCloseFile(FGif, &error);
-  }
-  GifReader(const GifReader&) = delete;
-  GifReader& operator=(const GifReader&) = delete;
 
   void Check(int result) const {
-    if (result == GIF_ERROR) RaiseDamaged("GIF", GifErrorString(FGif->Error));
+    if (result == GIF_ERROR) RaiseDamaged("GIF", GifText(FGif->Error));
   }
 
   GifFileType* FGif = nullptr;
@@ -64,7 +74,8 @@ class GifReader {
   int FHeight = 0;
 
  private:
-  TPictureSource::TFile FFile;
+  TPictureSource::TFile FFile;  // outlives the handle that reads it
+  std::unique_ptr<GifFileType, CloseGif> FHandle;
 };
 
 }  // namespace

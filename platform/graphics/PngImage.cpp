@@ -20,7 +20,10 @@ struct PngReader {
   explicit PngReader(std::FILE* file) {
     Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, OnError, OnWarning);
     if (Png != nullptr) Info = png_create_info_struct(Png);
-    if (Png == nullptr || Info == nullptr) RaiseDamaged("PNG", "out of memory");
+    if (Png == nullptr || Info == nullptr) {
+      png_destroy_read_struct(&Png, &Info, nullptr);
+      RaiseDamaged("PNG", "out of memory");
+    }
     png_init_io(Png, file);
   }
   ~PngReader() { png_destroy_read_struct(&Png, &Info, nullptr); }

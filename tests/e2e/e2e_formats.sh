@@ -40,7 +40,7 @@ stamp() {
 
 saved_box="pipsnip: message box [ピップスニップ×４] (none) 600 x 600 のルビナ形式で保存しました。 | [OK] -> OK"
 for picture in "$fixtures"/png-{rgb,alpha,16-interlaced,palette,grey}.png "$fixtures"/webp-{lossy,lossless-alpha}.webp \
-  "$fixtures"/heic.heic "$fixtures"/avif.avif "$fixtures"/gif-*.gif "$fixtures"/tiff-{strips,tiles,alpha}.tif \
+  "$fixtures"/heic.heic "$fixtures"/heic-grid.heic "$fixtures"/avif.avif "$fixtures"/gif-*.gif "$fixtures"/tiff-{strips,tiles,alpha}.tif \
   "$fixtures"/mislabelled-*; do
   name=$(basename "$picture")
   [ "$(stamp "$picture")" = "$saved_box" ] || fail "$name was not stamped: $(cat "$work/run.log")"

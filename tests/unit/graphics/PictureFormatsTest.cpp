@@ -28,7 +28,7 @@ const Fixture kFixtures[] = {
     {"png-rgb.png", "TPngImage"},          {"png-alpha.png", "TPngImage"},
     {"png-16-interlaced.png", "TPngImage"}, {"png-palette.png", "TPngImage"},
     {"png-grey.png", "TPngImage"},         {"webp-lossy.webp", "TWebPImage"},
-    {"webp-lossless-alpha.webp", "TWebPImage"}, {"heic.heic", "THeifImage"},
+    {"webp-lossless-alpha.webp", "TWebPImage"}, {"heic.heic", "THeifImage"}, {"heic-grid.heic", "THeifImage"},
     {"avif.avif", "THeifImage"},           {"gif-transparent.gif", "TGifImage"},
     {"gif-interlaced.gif", "TGifImage"},   {"tiff-strips.tif", "TTiffImage"},
     {"tiff-tiles.tif", "TTiffImage"},      {"tiff-alpha.tif", "TTiffImage"},
