@@ -11,7 +11,7 @@ packages=(
   libpng-dev libwebp-dev libheif-dev libde265-0 libdav1d6 libaom3 libheif-examples libgif-dev libtiff-dev libtiff-tools webp python3
   fonts-ipafont-gothic fonts-dejavu-core
   qt6-base-dev libgl-dev libxcb1-dev
-  xvfb xdotool x11-utils x11-apps imagemagick openbox xfwm4 dbus weston qt6-wayland
+  xvfb xdotool x11-utils x11-apps imagemagick libvips-tools openbox xfwm4 dbus weston qt6-wayland
   desktop-file-utils dpkg-dev file valgrind time
 )
 

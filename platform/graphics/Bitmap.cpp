@@ -86,7 +86,8 @@ void TBitmap::SetSize(int width, int height) {
   int bits = BitsPerPixel();
   std::size_t bytes = CheckedBytes(width, height, bits);
   std::size_t stride = StrideOf(width, bits);
-  std::vector<std::uint8_t> fresh(bytes);
+  // Every byte is written below: the first row (padding included), then each row as its copy.
+  decltype(FBits) fresh(bytes);
   TBitmap old;
   std::swap(old.FBits, FBits);
   std::swap(old.FWidth, FWidth);
@@ -101,6 +102,7 @@ void TBitmap::SetSize(int width, int height) {
   if (height > 0) {
     // One white row, copied to every row, then the old pixels over it.
     std::uint32_t white = ColorToIndex(clWhite);
+    std::memset(ScanLine(0), 0, stride);
     for (int x = 0; x < width; ++x) SetIndex(x, 0, white);
     for (int y = 1; y < height; ++y) std::memcpy(ScanLine(y), ScanLine(0), stride);
   }

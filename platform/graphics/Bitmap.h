@@ -18,10 +18,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Graphic.h"
+
+namespace pipsnip::detail {
+// Leaves new elements uninitialised, for pixel storage that is written whole before it is read.
+template <class T>
+struct TUninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUninitialisedAllocator<U>;
+  };
+  TUninitialisedAllocator() = default;
+  template <class U>
+  TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+}  // namespace pipsnip::detail
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
 enum TBitmapHandleType { bmDIB, bmDDB };
@@ -131,7 +155,7 @@ class TBitmap : public TGraphic {
   TTransparentMode FTransparentMode = tmAuto;
   TColor FTransparentColor = clDefault;
   std::size_t FStride = 0;
-  std::vector<std::uint8_t> FBits;
+  std::vector<std::uint8_t, pipsnip::detail::TUninitialisedAllocator<std::uint8_t>> FBits;
   std::vector<TColor> FPalette;
   std::unique_ptr<TCanvas> FCanvas;
   // The file whose pixels are not read yet.

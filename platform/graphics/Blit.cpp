@@ -1,5 +1,6 @@
 #include "platform/graphics/Blit.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -74,6 +75,80 @@ void PutRgb(std::uint8_t* row, int x, int bytesPerPixel, TColor c) {
   if (bytesPerPixel == 4) p[3] = 0;
 }
 
+// A plain or transparent copy into a 24 or 32-bit target, one row at a time: indexed sources
+// go through a table of their palette's target bytes, direct ones move their bytes, and the
+// transparent colour is recognised by index or by value. The pixels are those of PutRgb.
+class RowConverter {
+ public:
+  RowConverter(const TBitmap& source, int targetBytes, std::optional<TColor> key)
+      : FSourceBits(source.BitsPerPixel()), FTargetBytes(targetBytes), FKey(key) {
+    const std::vector<TColor>& palette = source.Palette();
+    for (std::size_t i = 0; i < palette.size() && i < FTable.size(); ++i) {
+      const TColor c = palette[i];
+      FTable[i] = static_cast<std::uint32_t>(GetBValue(c)) | static_cast<std::uint32_t>(GetGValue(c)) << 8 |
+                  static_cast<std::uint32_t>(GetRValue(c)) << 16;
+      FSkip[i] = key && c == *key;
+    }
+  }
+
+  // Target pixels from to end of the row, from the source columns given per target pixel
+  // (-1: none), columns[0] standing for target pixel x0.
+  void operator()(const std::uint8_t* source, std::uint8_t* target, const int* columns, int x0, int from,
+                  int end) const {
+    switch (FSourceBits * 8 + FTargetBytes) {
+      case 1 * 8 + 3: Run<1, 3>(source, target, columns, x0, from, end); break;
+      case 1 * 8 + 4: Run<1, 4>(source, target, columns, x0, from, end); break;
+      case 4 * 8 + 3: Run<4, 3>(source, target, columns, x0, from, end); break;
+      case 4 * 8 + 4: Run<4, 4>(source, target, columns, x0, from, end); break;
+      case 8 * 8 + 3: Run<8, 3>(source, target, columns, x0, from, end); break;
+      case 8 * 8 + 4: Run<8, 4>(source, target, columns, x0, from, end); break;
+      case 24 * 8 + 3: Run<24, 3>(source, target, columns, x0, from, end); break;
+      case 24 * 8 + 4: Run<24, 4>(source, target, columns, x0, from, end); break;
+      case 32 * 8 + 3: Run<32, 3>(source, target, columns, x0, from, end); break;
+      default: Run<32, 4>(source, target, columns, x0, from, end); break;
+    }
+  }
+
+ private:
+  template <int Bits, int Bytes>
+  void Run(const std::uint8_t* source, std::uint8_t* target, const int* columns, int x0, int from,
+           int end) const {
+    const std::uint32_t key = FKey ? static_cast<std::uint32_t>(*FKey) : 0;
+    for (int x = from; x < end; ++x) {
+      const int sx = columns[x - x0];
+      if (sx < 0) continue;
+      const auto column = static_cast<std::size_t>(sx);
+      std::uint32_t bgr;
+      if constexpr (Bits >= 24) {
+        const std::uint8_t* p = source + column * (Bits / 8);
+        bgr = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+              static_cast<std::uint32_t>(p[2]) << 16;
+        // TColor holds red lowest, the row blue lowest.
+        if (FKey && (static_cast<std::uint32_t>(p[2]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                     static_cast<std::uint32_t>(p[0]) << 16) == key)
+          continue;
+      } else {
+        const std::size_t bit = column * Bits;
+        const unsigned index =
+            (source[bit >> 3] >> (8 - Bits - static_cast<unsigned>(bit & 7))) & ((1u << Bits) - 1);
+        if (FSkip[index]) continue;
+        bgr = FTable[index];
+      }
+      std::uint8_t* d = target + static_cast<std::size_t>(x) * Bytes;
+      d[0] = static_cast<std::uint8_t>(bgr);
+      d[1] = static_cast<std::uint8_t>(bgr >> 8);
+      d[2] = static_cast<std::uint8_t>(bgr >> 16);
+      if constexpr (Bytes == 4) d[3] = 0;
+    }
+  }
+
+  int FSourceBits;
+  int FTargetBytes;
+  std::optional<TColor> FKey;
+  std::array<std::uint32_t, 256> FTable{};
+  std::array<bool, 256> FSkip{};
+};
+
 bool SameLayout(const TBitmap& a, const TBitmap& b) {
   return a.PixelFormat() == b.PixelFormat() && a.BitsPerPixel() >= 8 && a.Palette() == b.Palette();
 }
@@ -107,6 +182,11 @@ void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, co
   const bool plainCopy = rop == SRCCOPY && !key && !monoSource;
   const bool rawRows = plainCopy && dw == sw && dh == sh && SameLayout(*s, *target);
   const int bytesPerPixel = target->BitsPerPixel() / 8;
+  // 24 and 32-bit targets take the colour's bytes directly.
+  const bool direct = target->PixelFormat() == pf24bit || target->PixelFormat() == pf32bit;
+  // Other plain and transparent copies into such targets go row by row as well.
+  std::optional<RowConverter> convertRow;
+  if (!rawRows && direct && rop == SRCCOPY && !monoSource) convertRow.emplace(*s, bytesPerPixel, key);
 
   // Source column per target column over the clip box; -1 where the source has none.
   const TRect box = clip.Box();
@@ -117,8 +197,6 @@ void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, co
   }
 
   IndexCache toIndex(*target);
-  // 24 and 32-bit targets take the colour's bytes directly.
-  const bool direct = target->PixelFormat() == pf24bit || target->PixelFormat() == pf32bit;
   const PixelReader pixelOf(*s);
   for (const TRect& r : clip.Rects()) {
     for (int y = r.Top; y < r.Bottom; ++y) {
@@ -144,6 +222,10 @@ void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, co
       }
       const std::uint8_t* sourceRow = s->ScanLine(sy);
       std::uint8_t* targetRow = target->ScanLine(y);
+      if (convertRow) {
+        (*convertRow)(sourceRow, targetRow, columns.data(), box.Left, x, r.Right);
+        continue;
+      }
       for (; x < r.Right; ++x) {
         int sx = columns[static_cast<std::size_t>(x - box.Left)];
         if (sx < 0) continue;

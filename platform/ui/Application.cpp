@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/base/EmbeddedResource.h"
 #include "platform/graphics/Icon.h"
 #include "platform/ui/Form.h"
@@ -173,7 +172,7 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 
 TApplicationScope::TApplicationScope(std::unique_ptr<TBackend> backend) {
   if (Application != nullptr) throw EInvalidOperation("An application object exists already");
-  if (!backend) backend = std::make_unique<THeadlessBackend>();
+  if (!backend) throw EInvalidOperation("An application object needs a backend");
   Application = new TApplication(std::move(backend));
   Screen = new TScreen(nullptr);
 }

@@ -128,10 +128,10 @@ void TApplication::CreateForm(T** Reference) {
 extern TApplication* Application;
 
 // Makes the application object (and Screen) for the life of a scope: each program's main
-// and each test that needs windows holds one. Without a backend it uses the headless one.
+// and each test that needs windows holds one, on the backend it chose.
 class TApplicationScope {
  public:
-  explicit TApplicationScope(std::unique_ptr<TBackend> backend = nullptr);
+  explicit TApplicationScope(std::unique_ptr<TBackend> backend);
   ~TApplicationScope();
   TApplicationScope(const TApplicationScope&) = delete;
   TApplicationScope& operator=(const TApplicationScope&) = delete;

@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <vector>
 
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Region.h"
@@ -61,7 +63,8 @@ TRegion Disc(int d) {
 }
 
 struct TScene {
-  TApplicationScope scope;
+  std::ostringstream log;
+  TApplicationScope scope{std::make_unique<THeadlessBackend>(TSize{1024, 768}, log)};
   std::unique_ptr<TBitmap> mask = Picture(1), photo = Picture(2);
   std::unique_ptr<TWinControl> top;
   TFace* panel = nullptr;

@@ -1,11 +1,12 @@
 // Drawing the middle 600 x 600 of a 6000 x 4000 JPEG with TJPEGImage, against libjpeg
-// decoding the whole picture, libjpeg's entropy decoding alone (jpeg_read_coefficients, the
-// floor for any decoder that reads the whole file) and ImageMagick cropping the same middle.
+// decoding the whole picture, libjpeg's entropy decoding alone of the rows down to the bottom
+// of the square (jpeg_skip_scanlines without output: the floor for a decoder of that square)
+// and ImageMagick cropping the same middle.
 // Both a baseline and a progressive file are made at start in a temporary folder. Peak
 // memory is measured in child processes (this program started again with --draw or
 // --decode, and convert), from their maximum resident set sizes. Times are CPU times.
 //
-// Goals: baseline at least 2x faster than the whole decode, within 1.5x of entropy decoding,
+// Goals: baseline at least 2x faster than the whole decode, within 1.2x of entropy decoding,
 // at least 5x faster than ImageMagick, peak under 64 MiB; progressive no slower than the
 // whole decode, peak no more than the coefficient buffer plus 16 MiB.
 #include <benchmark/benchmark.h>
@@ -27,6 +28,7 @@
 #include <jpeglib.h>
 
 #include "tests/bench/ChildRun.h"
+#include "tests/bench/PhotoPicture.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/JPEGImage.h"
@@ -41,21 +43,9 @@ const char* const kKinds[] = {"baseline", "progressive"};
 std::filesystem::path gFolder;
 std::string FileOf(int kind) { return (gFolder / (std::string(kKinds[kind]) + ".jpg")).string(); }
 
-// A photo-like picture: smooth colour fields with fine detail and a little noise.
 void MakePictures() {
   TBitmap picture(kWidth, kHeight, pf24bit);
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int> noise(-6, 6);
-  for (int y = 0; y < kHeight; ++y) {
-    std::uint8_t* row = picture.ScanLine(y);
-    for (int x = 0; x < kWidth; ++x, row += 3) {
-      double field = std::sin(x * 0.0021 + std::cos(y * 0.0017) * 3) * std::cos(y * 0.0013);
-      double detail = std::sin(x * 0.31) * std::sin(y * 0.27) * 18;
-      row[0] = static_cast<std::uint8_t>(std::clamp(110 + 90 * field + detail + noise(random), 0.0, 255.0));
-      row[1] = static_cast<std::uint8_t>(std::clamp(130 + 70 * std::sin(field * 4 + x * 0.001) + noise(random), 0.0, 255.0));
-      row[2] = static_cast<std::uint8_t>(std::clamp(150 - 80 * field + detail + noise(random), 0.0, 255.0));
-    }
-  }
+  PaintPhotoLike(picture, 7);
   for (int kind : {0, 1}) {
     TJPEGImage jpeg;
     jpeg.Assign(&picture);
@@ -101,10 +91,15 @@ void DecodeWhole(const std::string& file) {
   benchmark::DoNotOptimize(pixels.data());
 }
 
-void ReadCoefficients(const std::string& file) {
+// The floor of a crop decode: entropy decoding of the rows down to the bottom of the middle
+// square and nothing else (skipped rows are not transformed or coloured; a progressive file's
+// scans are read into its coefficient buffer by the start).
+void EntropyDown(const std::string& file) {
   Decompressor jpeg(file);
-  benchmark::DoNotOptimize(jpeg_read_coefficients(&jpeg.info));
-  jpeg_finish_decompress(&jpeg.info);
+  jpeg_start_decompress(&jpeg.info);
+  const JDIMENSION bottom = (jpeg.info.output_height + kSide) / 2;
+  benchmark::DoNotOptimize(jpeg_skip_scanlines(&jpeg.info, bottom));
+  jpeg_abort_decompress(&jpeg.info);
 }
 
 // The bytes of libjpeg's whole-picture coefficient buffer: 128 bytes per 8x8 block of each
@@ -148,7 +143,7 @@ void BM_LibjpegWholeDecode(benchmark::State& state) {
 
 void BM_LibjpegEntropyOnly(benchmark::State& state) {
   const int kind = static_cast<int>(state.range(0));
-  for (auto _ : state) ReadCoefficients(FileOf(kind));
+  for (auto _ : state) EntropyDown(FileOf(kind));
   state.SetLabel(kKinds[kind]);
 }
 

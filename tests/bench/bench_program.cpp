@@ -24,6 +24,7 @@
 
 #include "app/MainWindow1.h"
 #include "tests/bench/ChildRun.h"
+#include "tests/bench/PhotoPicture.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/base/CommandLine.h"
 #include "platform/graphics/Bitmap.h"
@@ -42,18 +43,7 @@ std::string Picture() { return (gFolder / "big.jpg").string(); }
 // A photo-like baseline JPEG, and the suit as white on black for ImageMagick.
 void MakeInputs() {
   TBitmap picture(kWidth, kHeight, pf24bit);
-  std::mt19937 random(11);
-  std::uniform_int_distribution<int> noise(-6, 6);
-  for (int y = 0; y < kHeight; ++y) {
-    std::uint8_t* row = picture.ScanLine(y);
-    for (int x = 0; x < kWidth; ++x, row += 3) {
-      const double field = std::sin(x * 0.0019 + std::cos(y * 0.0015) * 3) * std::cos(y * 0.0011);
-      const double detail = std::sin(x * 0.29) * std::sin(y * 0.23) * 16;
-      row[0] = static_cast<std::uint8_t>(std::clamp(100 + 90 * field + detail + noise(random), 0.0, 255.0));
-      row[1] = static_cast<std::uint8_t>(std::clamp(140 + 60 * std::sin(field * 5) + noise(random), 0.0, 255.0));
-      row[2] = static_cast<std::uint8_t>(std::clamp(160 - 80 * field + detail + noise(random), 0.0, 255.0));
-    }
-  }
+  PaintPhotoLike(picture, 11);
   TJPEGImage jpeg;
   jpeg.Assign(&picture);
   jpeg.SetCompressionQuality(90);

@@ -8,7 +8,7 @@
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-15}
-demo=$build/tests/e2e/toolkitdemo
+demo=$build/bin/toolkitdemo
 bare=$build/tests/e2e/bareqtwindow
 [ -x "$demo" ] && [ -x "$bare" ] || { echo "build toolkitdemo and bareqtwindow into $build first" >&2; exit 2; }
 

@@ -50,6 +50,9 @@ output="$work/pictures/ルビナ ～ harbour.jpg"
 [ "$(head -c 3 "$output" | od -An -tx1 | tr -d ' ')" = ffd8ff ] || fail "$output is not a JPEG"
 grep -q "のルビナ形式で保存しました。" "$work/run.log" || { cat "$work/run.log"; fail "no save report"; }
 
+. "$here/qt_module_check.sh"
+check_qt_module "$root/usr/bin/pipsnip-heart"
+
 dpkg_root --purge pipsnip >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg could not purge it"; }
 left=$(cd "$root" && find . -mindepth 1 ! -path './var' ! -path './var/lib' ! -path './var/lib/dpkg*')
 [ -z "$left" ] || fail "left behind after purging: $left"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# An install into a staging folder (DESTDIR) holds exactly the programs, the desktop entries
-# and the icons, below the prefix and nowhere else.
+# An install into a staging folder (DESTDIR) holds exactly the programs, the Qt backend module,
+# the desktop entries and the icons, below the prefix and nowhere else.
 set -euo pipefail
 build=$1
 expected=$(dirname "$0")/installed-files.txt
@@ -15,3 +15,8 @@ rm -f "$stage.log"
 for program in "$stage"/usr/bin/*; do
   [ -x "$program" ] || { echo "not executable: $program"; exit 1; }
 done
+
+# The programs load the Qt backend from the install tree only when a display is there: without
+# one no Qt library is mapped; asked for Qt, the module is found and reports the missing display.
+. "$(dirname "$0")/qt_module_check.sh"
+check_qt_module "$stage/usr/bin/pipsnip-heart"

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/DesktopBackend.h"
-#include "platform/base/Exceptions.h"
+#include "platform/backend/select/ProgramMain.h"
 #include "platform/ui/Application.h"
 #include "tools/gallery/GalleryForm.h"
 
@@ -41,15 +40,5 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::string(argv[1]) == "pixel")
     return CheckPixel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::strtoul(argv[5], nullptr, 16));
 
-  TApplicationScope application(CreateDesktopBackend());
-  try {
-    Application->SetTitle("Pipsnip gallery");
-    Application->CreateForm(&GalleryForm);
-    Application->Run();
-  } catch (const Exception& E) {
-    Application->ShowException(E);
-  } catch (...) {
-    Application->ShowException(Exception());
-  }
-  return 0;
+  return RunProgram("Pipsnip gallery", [] { Application->CreateForm(&GalleryForm); });
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -241,3 +242,28 @@ TEST_F(HeadlessBackend, BeepAndOpenAddressArePrintedOnly) {
 }
 
 }  // namespace
+
+namespace {
+bool QtMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libQt6") != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+TEST(DesktopBackend, QtIsLoadedOnlyWhenADisplayIsThereOrAskedFor) {
+  unsetenv("PIPSNIP_BACKEND");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_EQ(CreateDesktopBackend()->Name(), "headless");
+  EXPECT_FALSE(QtMapped());
+#ifdef PIPSNIP_HAVE_QT
+  // Asked for, the module beside the program is loaded; without a display it falls back.
+  setenv("PIPSNIP_BACKEND", "qt", 1);
+  EXPECT_EQ(CreateDesktopBackend()->Name(), "headless");
+  EXPECT_TRUE(QtMapped());
+  unsetenv("PIPSNIP_BACKEND");
+#endif
+}

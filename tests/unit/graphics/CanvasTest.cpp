@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "platform/graphics/Bitmap.h"
@@ -218,3 +219,51 @@ TEST(Canvas, CanvasWithoutTargetDrawsNothing) {
 }
 
 }  // namespace
+
+// Plain and transparent copies into 24 and 32-bit targets go row by row; the same draw through
+// the copy's raster table alone (no operation code) goes pixel by pixel. Both must give the
+// same bytes for every source format, opaque and transparent, at natural size and stretched,
+// partly outside the target.
+TEST(Canvas, RowCopiesMatchThePixelByPixelPath) {
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  const TColor key = RGB(255, 0, 255);
+  for (TPixelFormat from : {pf1bit, pf4bit, pf8bit, pf24bit, pf32bit}) {
+    TBitmap src(37, 23, from);
+    if (src.BitsPerPixel() <= 8) {
+      std::vector<TColor> palette(std::size_t{1} << src.BitsPerPixel());
+      for (TColor& c : palette) c = next() & 0xFFFFFF;
+      palette[1] = key;  // a 1-bit table of two colours is not monochrome, so this stays
+      src.SetPalette(palette);
+      for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x)
+          src.SetIndex(x, y, next() % static_cast<unsigned>(palette.size()));
+    } else {
+      for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x) src.SetPixel(x, y, next() % 3 == 0 ? key : next() & 0xFFFFFF);
+    }
+    for (TPixelFormat to : {pf24bit, pf32bit}) {
+      for (bool transparent : {false, true}) {
+        src.SetTransparent(transparent);
+        if (transparent) src.SetTransparentColor(key);
+        for (const TRect& dest : {Bounds(-5, 3, 37, 23), Bounds(4, -2, 70, 50), Bounds(10, 10, 20, 9)}) {
+          SCOPED_TRACE(testing::Message() << "from " << src.BitsPerPixel() << " bits to " << to
+                                          << (transparent ? " transparent " : " opaque ") << dest.Width()
+                                          << "x" << dest.Height());
+          TBitmap rows(60, 40, to), pixels(60, 40, to);
+          for (int y = 0; y < 40; ++y)
+            for (int i = 0; i < static_cast<int>(rows.Stride()); ++i)
+              rows.ScanLine(y)[i] = pixels.ScanLine(y)[i] = static_cast<std::uint8_t>(next());
+          rows.Canvas()->StretchDraw(dest, &src);
+          pixels.Canvas()->SetCopyMode(SRCCOPY & 0x00FF0000);
+          pixels.Canvas()->StretchDraw(dest, &src);
+          for (int y = 0; y < 40; ++y)
+            ASSERT_EQ(std::memcmp(rows.ScanLine(y), pixels.ScanLine(y), rows.Stride()), 0) << "row " << y;
+        }
+      }
+    }
+  }
+}

@@ -56,7 +56,7 @@ class MainWindowDefinition : public ::testing::Test {
   }
 
   std::ostringstream log;
-  TApplicationScope scope;
+  TApplicationScope scope{std::make_unique<THeadlessBackend>(TSize{1024, 768}, log)};
 };
 
 void ExpectBounds(const TControl* c, int left, int top, int width, int height) {

@@ -83,7 +83,7 @@ class ToolkitClasses : public ::testing::Test {
   }
 
   std::ostringstream log;
-  TApplicationScope scope;
+  TApplicationScope scope{std::make_unique<THeadlessBackend>(TSize{1024, 768}, log)};
 };
 
 TEST_F(ToolkitClasses, FormDefinitionReadsIntoTheFormAndItsControls) {
