@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "app/Edition.h"
+#include "app/EntranceMinute.h"
 #include "app/FileReplace.h"
 #include "app/InformationAddress.h"
 #include "app/OutputName.h"
 #include "app/ProgramTexts.h"
 #include "controls/ClearCtrlClasses.h"
 #include "controls/ClearPanel.h"
-#include "platform/base/Clock.h"
 #include "platform/base/CommandLine.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/FileNames.h"
@@ -76,7 +76,7 @@ void RegisterMainForm1() {
 TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
   RegisterMainForm1();
   ReadComponentRes(this);
-  FEntrySide = EntrySideOfMinute(CurrentLocalMinute());
+  FEntrySide = EntrySideOfMinute(EntranceMinute());
   const TPoint at = ProvisionalPosition(FEntrySide, ScreenSize());
   SetTop(at.Y);
   SetLeft(at.X);

@@ -67,7 +67,7 @@ void TClearControl::WinRgnSet(bool Pressed) {
   {
     // The face stays out: PaintWindow paints nothing while this is set.
     TScopedFlag painting(FPaintingRgn);
-    Perform(WM_PAINT, reinterpret_cast<WPARAM>(work.Canvas()->Handle()), 0);
+    Perform(WM_PAINT, DCParam(work.Canvas()->Handle()), 0);
   }
 
   const TRegion* base = Pressed ? PressedBase() : FNormalRgn.get();

@@ -210,7 +210,7 @@ void TShineSpeedButton::GroupUpdateStatus(int Value) {
     FGroupProxy->SetGroupIndex(FGroupIndex);
     FGroupProxy->SetAllowAllUp(FAllowAllUp);
     FGroupProxy->SetDown(FDown);
-    TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(FGroupProxy), 0};
+    TMessage m = ButtonPressedMessage(FGroupIndex, FGroupProxy);
     parent->Broadcast(m);
   } catch (...) {
     release();
@@ -221,7 +221,7 @@ void TShineSpeedButton::GroupUpdateStatus(int Value) {
 
 void TShineSpeedButton::CMButtonPressed(TMessage& Message) {
   if (Message.WParam != static_cast<WPARAM>(FGroupIndex)) return;
-  auto* sender = dynamic_cast<TSpeedButton*>(reinterpret_cast<TControl*>(Message.LParam));
+  TSpeedButton* sender = ButtonPressedSender(Message);
   if (sender == nullptr || sender == FGroupProxy) return;
   if (sender->Down() && FDown) {
     FDown = false;

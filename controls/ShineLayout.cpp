@@ -17,8 +17,12 @@ void TShineSpeedButton::CalcDrawPosition(TCanvas* Canvas, TPoint& GlyphPos, TRec
   // The box is built along the layout's axis: glyph and caption in their order, Spacing
   // between them when both are there; then each is centred across the box.
   int w = 0, h = 0, gx = 0, gy = 0, tx = 0, ty = 0;
-  const bool horizontal = FLayout == blGlyphLeft || FLayout == blGlyphRight;
-  const bool glyphFirst = FLayout == blGlyphLeft || FLayout == blGlyphTop;
+  // Right-to-left alignment mirrors the sides: a glyph on the left stands on the right.
+  TButtonLayout layout = FLayout;
+  if (UseRightToLeftAlignment() && (layout == blGlyphLeft || layout == blGlyphRight))
+    layout = layout == blGlyphLeft ? blGlyphRight : blGlyphLeft;
+  const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
+  const bool glyphFirst = layout == blGlyphLeft || layout == blGlyphTop;
   int& along = horizontal ? w : h;
   int& across = horizontal ? h : w;
   struct TItem {
@@ -43,7 +47,7 @@ void TShineSpeedButton::CalcDrawPosition(TCanvas* Canvas, TPoint& GlyphPos, TRec
 
   int mx = (clientW - w) / 2, my = (clientH - h) / 2;
   if (FMargin >= 0) {
-    switch (FLayout) {
+    switch (layout) {
       case blGlyphLeft: mx = FMargin; break;
       case blGlyphRight: mx = clientW - w - FMargin; break;
       case blGlyphTop: my = FMargin; break;

@@ -54,7 +54,10 @@ void SetGlyphData(TShineSpeedButton& b, const TBinaryData& data) {
 
 void RegisterButton(TClassRegistry& registry) {
   using B = TShineSpeedButton;
+  // Its own properties first, then the platform's that it publishes as they are; the order
+  // matters in reading (a later Enabled = False clears a Down read before it).
   registry.Register<B, TGraphicControl>("TShineSpeedButton")
+      .OwnOrder()
       .Integer("GroupIndex", [](const B& b) { return b.GroupIndex(); }, [](B& b, int v) { b.SetGroupIndex(v); }, 0)
       .Boolean("Down", [](const B& b) { return b.Down(); }, [](B& b, bool v) { b.SetDown(v); }, false)
       .Boolean("ClickDownHook", [](const B& b) { return b.ClickDownHook(); },
@@ -81,7 +84,7 @@ void RegisterButton(TClassRegistry& registry) {
       .Object("PressedColors", [](B& b) { return b.PressedColors(); })
       .Color("ShineColor", [](const B& b) { return b.ShineColor(); }, [](B& b, TColor v) { b.SetShineColor(v); },
              clYellow)
-      // The button's own font stands where the control's would.
+      // The button's own font; the control's Font and ParentFont are not published.
       .Object("Font", [](B& b) { return b.Font(); })
       .Color("FontHighlight", [](const B& b) { return b.FontHighlight(); },
              [](B& b, TColor v) { b.SetFontHighlight(v); }, clNone)
@@ -98,7 +101,10 @@ void RegisterButton(TClassRegistry& registry) {
       .Event<TMouseMoveEvent>("OnMouseEnter", [](const B& b) -> const TMouseMoveEvent& { return b.OnMouseEnter(); },
                               [](B& b, const TMouseMoveEvent& e) { b.SetOnMouseEnter(e); })
       .Event<TMouseMoveEvent>("OnMouseLeave", [](const B& b) -> const TMouseMoveEvent& { return b.OnMouseLeave(); },
-                              [](B& b, const TMouseMoveEvent& e) { b.SetOnMouseLeave(e); });
+                              [](B& b, const TMouseMoveEvent& e) { b.SetOnMouseLeave(e); })
+      .Republish({"Action", "Align", "Anchors", "BiDiMode", "Caption", "Constraints", "Cursor", "Enabled", "Height",
+                  "Hint", "Left", "ParentBiDiMode", "ParentShowHint", "ShowHint", "Tag", "Top", "Visible", "Width",
+                  "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
 }
 
 }  // namespace

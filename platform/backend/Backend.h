@@ -29,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/PopupMenuRequest.h"
 #include "platform/base/Types.h"
 
 class TBitmap;
@@ -37,6 +38,7 @@ class TRegion;
 
 using TNativeWindowId = std::uint32_t;
 using TMessageBoxId = std::uint32_t;
+using TPopupMenuId = std::uint32_t;
 
 enum TInputEventKind {
   iekPointerMove,
@@ -174,4 +176,12 @@ class TBackend {
   virtual std::optional<int> MessageBoxResult(TMessageBoxId id) = 0;
   // Closes the box if it is still open and forgets it.
   virtual void EndMessageBox(TMessageBoxId id) = 0;
+
+  // Popup menus, shown like message boxes: Begin never blocks, the toolkit's loop runs until
+  // PopupMenuResult has the answer (the chosen entry's index, or -1 when dismissed), and the
+  // backend wakes the loop when the menu is answered.
+  virtual TPopupMenuId BeginPopupMenu(const TPopupMenuRequest& request) = 0;
+  virtual std::optional<int> PopupMenuResult(TPopupMenuId id) = 0;
+  // Closes the menu if it is still open and forgets it.
+  virtual void EndPopupMenu(TPopupMenuId id) = 0;
 };

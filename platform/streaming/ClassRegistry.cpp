@@ -35,7 +35,8 @@ bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
 }
 
 std::vector<const TPropInfo*> TClassInfo::Properties() const {
-  std::vector<const TPropInfo*> list = FParent ? FParent->Properties() : std::vector<const TPropInfo*>{};
+  std::vector<const TPropInfo*> list;
+  if (FParent != nullptr && !FOwnOrder) list = FParent->Properties();
   for (const TPropInfo& p : FProperties) {
     // A class that republishes a property (with another default) replaces it in place.
     bool replaced = false;
@@ -47,11 +48,19 @@ std::vector<const TPropInfo*> TClassInfo::Properties() const {
     }
     if (!replaced) list.push_back(&p);
   }
+  for (const std::string& name : FUnpublished)
+    std::erase_if(list, [&](const TPropInfo* p) { return SameName(p->Name, name); });
   return list;
 }
 
 const TPropInfo* TClassInfo::FindProperty(const std::string& name) const {
-  for (const TClassInfo* c = this; c != nullptr; c = c->FParent)
+  for (const TPropInfo* p : Properties())
+    if (SameName(p->Name, name)) return p;
+  return nullptr;
+}
+
+const TPropInfo* TClassInfo::FindInherited(const std::string& name) const {
+  for (const TClassInfo* c = FParent; c != nullptr; c = c->FParent)
     for (const TPropInfo& p : c->FProperties)
       if (SameName(p.Name, name)) return &p;
   return nullptr;

@@ -2,7 +2,9 @@
 // The class registry: class names to class information (factory, published properties,
 // handlers and component fields, and how a component finds its parent). Each class lists
 // only its own published properties, in declaration order; its full list is its base
-// class's list followed by its own.
+// class's list followed by its own. A class may also declare properties that it does not
+// publish (Unpublish) for descendants to publish by name (Republish), and may publish its
+// whole list in an order of its own (OwnOrder: inherited properties only where republished).
 //
 //   ClassRegistry().Register<TImage, TGraphicControl>("TImage")
 //       .Boolean("Stretch", [](const TImage& o) { return o.Stretch(); },
@@ -14,6 +16,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "platform/base/Event.h"
+#include "platform/base/Exceptions.h"
 #include "platform/streaming/PropertyInfo.h"
 #include "platform/ui/Component.h"
 
@@ -65,7 +69,12 @@ class TClassInfo {
   std::function<TComponent*(TComponent* owner)> FCreate;
   std::function<TComponent*(TComponent&)> FGetParent;
   std::function<void(TComponent&, TComponent&)> FSetParent;
+  // A declaration of name in a base class, published there or not; null when there is none.
+  const TPropInfo* FindInherited(const std::string& name) const;
+
   std::vector<TPropInfo> FProperties;
+  std::vector<std::string> FUnpublished;
+  bool FOwnOrder = false;
   std::vector<THandlerInfo> FHandlers;
   std::vector<TFieldInfo> FFields;
 };
@@ -225,6 +234,34 @@ class TClassBuilder {
       set(static_cast<T&>(o), typed);
       return true;
     };
+    return *this;
+  }
+  // Publishes a property that a base class declares, at this place in the list, with the
+  // base's reading, writing and default (Default changes the default afterwards).
+  TClassBuilder& Republish(const std::string& name) {
+    if (FScratch) return *this;
+    const TPropInfo* base = FInfo->FindInherited(name);
+    if (base == nullptr) throw EInvalidOperation("no base class of " + FInfo->Name() + " declares " + name);
+    FInfo->FProperties.push_back(*base);
+    return *this;
+  }
+  TClassBuilder& Republish(std::initializer_list<const char*> names) {
+    for (const char* name : names) Republish(std::string(name));
+    return *this;
+  }
+  // The streaming default of the last property (an ordinal kind), or none.
+  TClassBuilder& Default(std::optional<std::int64_t> value) {
+    Last().OrdDefault = value;
+    return *this;
+  }
+  // Keeps properties this class or its bases declare out of its published list.
+  TClassBuilder& Unpublish(std::initializer_list<const char*> names) {
+    for (const char* name : names) FInfo->FUnpublished.emplace_back(name);
+    return *this;
+  }
+  // The class's published list is only what it declares and republishes, in that order.
+  TClassBuilder& OwnOrder() {
+    FInfo->FOwnOrder = true;
     return *this;
   }
   // The value a new instance has for the last property, where it is not the streaming default.

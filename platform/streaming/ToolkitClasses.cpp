@@ -6,6 +6,7 @@
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Picture.h"
 #include "platform/streaming/ClassRegistry.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/CustomControl.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/GraphicControl.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputEvents.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/WinControl.h"
@@ -47,6 +49,10 @@ const TIdentMap kCharsetIdents{{
 const TEnumInfo kAlignInfo{"TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
 const TEnumInfo kAnchorInfo{"TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}};
 const TEnumInfo kDragModeInfo{"TDragMode", {"dmManual", "dmAutomatic"}};
+const TEnumInfo kDragKindInfo{"TDragKind", {"dkDrag", "dkDock"}};
+const TEnumInfo kBiDiModeInfo{
+    "TBiDiMode", {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"}};
+const TEnumInfo kHelpTypeInfo{"THelpType", {"htKeyword", "htContext"}};
 const TEnumInfo kFormBorderStyleInfo{
     "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
 const TEnumInfo kBevelCutInfo{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
@@ -107,6 +113,53 @@ void RegisterGraphics(TClassRegistry& registry) {
               });
 }
 
+void RegisterComponents(TClassRegistry& registry) {
+  using S = TSizeConstraints;
+  registry.Register<S>("TSizeConstraints")
+      .Integer("MaxHeight", [](const S& s) { return s.MaxHeight(); }, [](S& s, int v) { s.SetMaxHeight(v); }, 0)
+      .Range(0, INT32_MAX)
+      .Integer("MaxWidth", [](const S& s) { return s.MaxWidth(); }, [](S& s, int v) { s.SetMaxWidth(v); }, 0)
+      .Range(0, INT32_MAX)
+      .Integer("MinHeight", [](const S& s) { return s.MinHeight(); }, [](S& s, int v) { s.SetMinHeight(v); }, 0)
+      .Range(0, INT32_MAX)
+      .Integer("MinWidth", [](const S& s) { return s.MinWidth(); }, [](S& s, int v) { s.SetMinWidth(v); }, 0)
+      .Range(0, INT32_MAX);
+
+  registry.Register<TPopupMenu, TComponent>("TPopupMenu").EventField("OnPopup", &TPopupMenu::OnPopup);
+  using M = TMenuItem;
+  // Items stand under their menu in the text.
+  registry.Register<M, TComponent>("TMenuItem")
+      .Parent([](M& m) -> TComponent* { return m.Menu(); },
+              [](M& m, TComponent& parent) {
+                auto* menu = dynamic_cast<TPopupMenu*>(&parent);
+                if (menu == nullptr) throw EInvalidOperation(parent.Name() + " cannot hold menu items");
+                menu->Add(&m);
+              })
+      .String("Caption", [](const M& m) { return m.Caption(); }, [](M& m, const std::string& v) { m.SetCaption(v); },
+              "")
+      .Boolean("Checked", [](const M& m) { return m.Checked(); }, [](M& m, bool v) { m.SetChecked(v); }, false)
+      .Boolean("Enabled", [](const M& m) { return m.Enabled(); }, [](M& m, bool v) { m.SetEnabled(v); }, true)
+      .Boolean("Visible", [](const M& m) { return m.Visible(); }, [](M& m, bool v) { m.SetVisible(v); }, true)
+      .EventField("OnClick", &M::OnClick);
+
+  registry.Register<TActionList, TComponent>("TActionList");
+  using A = TAction;
+  // Actions stand under their list in the text.
+  registry.Register<A, TComponent>("TAction")
+      .Parent([](A& a) -> TComponent* { return a.ActionList(); },
+              [](A& a, TComponent& parent) {
+                auto* list = dynamic_cast<TActionList*>(&parent);
+                if (list == nullptr) throw EInvalidOperation(parent.Name() + " cannot hold actions");
+                a.SetActionList(list);
+              })
+      .String("Caption", [](const A& a) { return a.Caption(); }, [](A& a, const std::string& v) { a.SetCaption(v); },
+              "")
+      .Boolean("Enabled", [](const A& a) { return a.Enabled(); }, [](A& a, bool v) { a.SetEnabled(v); }, true)
+      .String("Hint", [](const A& a) { return a.Hint(); }, [](A& a, const std::string& v) { a.SetHint(v); }, "")
+      .Boolean("Visible", [](const A& a) { return a.Visible(); }, [](A& a, bool v) { a.SetVisible(v); }, true)
+      .EventField("OnExecute", &A::OnExecute);
+}
+
 void RegisterControls(TClassRegistry& registry) {
   using C = TControl;
   // Where a control stands in the text is its parent; only windowed controls hold others.
@@ -142,14 +195,43 @@ void RegisterControls(TClassRegistry& registry) {
       .Boolean("ParentFont", [](const C& c) { return c.ParentFont(); }, [](C& c, bool v) { c.SetParentFont(v); }, true)
       .Boolean("ParentShowHint", [](const C& c) { return c.ParentShowHint(); },
                [](C& c, bool v) { c.SetParentShowHint(v); }, true)
+      // A value taken from the parent is not stored: reading it would clear ParentShowHint.
       .Boolean("ShowHint", [](const C& c) { return c.ShowHint(); }, [](C& c, bool v) { c.SetShowHint(v); }, false)
+      .StoredWhen([](const C& c) { return !c.ParentShowHint(); })
       .Boolean("Visible", [](const C& c) { return c.Visible(); }, [](C& c, bool v) { c.SetVisible(v); }, true)
       .EventField("OnClick", &C::OnClick)
       .EventField("OnDblClick", &C::OnDblClick)
       .EventField("OnMouseDown", &C::OnMouseDown)
       .EventField("OnMouseMove", &C::OnMouseMove)
       .EventField("OnMouseUp", &C::OnMouseUp)
-      .EventField("OnResize", &C::OnResize);
+      .EventField("OnResize", &C::OnResize)
+      .Enumeration("HelpType", kHelpTypeInfo, [](const C& c) { return c.HelpType(); },
+                   [](C& c, THelpType v) { c.SetHelpType(v); }, htContext)
+      .String("HelpKeyword", [](const C& c) { return c.HelpKeyword(); },
+              [](C& c, const std::string& v) { c.SetHelpKeyword(v); }, "")
+      .Integer("HelpContext", [](const C& c) { return c.HelpContext(); }, [](C& c, int v) { c.SetHelpContext(v); }, 0)
+      // Declared for the classes that publish them.
+      .Component<TAction>("Action", [](const C& c) { return c.Action(); }, [](C& c, TAction* v) { c.SetAction(v); })
+      .Enumeration("BiDiMode", kBiDiModeInfo, [](const C& c) { return c.BiDiMode(); },
+                   [](C& c, TBiDiMode v) { c.SetBiDiMode(v); }, bdLeftToRight)
+      .StoredWhen([](const C& c) { return !c.ParentBiDiMode(); })
+      .Object("Constraints", [](C& c) { return c.Constraints(); })
+      .Integer("DragCursor", [](const C& c) { return c.DragCursor(); }, [](C& c, int v) { c.SetDragCursor(v); },
+               crDrag)
+      .Enumeration("DragKind", kDragKindInfo, [](const C& c) { return c.DragKind(); },
+                   [](C& c, TDragKind v) { c.SetDragKind(v); }, dkDrag)
+      // After BiDiMode, which clears it, so that a stored True wins.
+      .Boolean("ParentBiDiMode", [](const C& c) { return c.ParentBiDiMode(); },
+               [](C& c, bool v) { c.SetParentBiDiMode(v); }, true)
+      .Component<TPopupMenu>("PopupMenu", [](const C& c) { return c.PopupMenu(); },
+                             [](C& c, TPopupMenu* v) { c.SetPopupMenu(v); })
+      .EventField("OnContextPopup", &C::OnContextPopup)
+      .EventField("OnEndDock", &C::OnEndDock)
+      .EventField("OnEndDrag", &C::OnEndDrag)
+      .EventField("OnStartDock", &C::OnStartDock)
+      .EventField("OnStartDrag", &C::OnStartDrag)
+      .Unpublish({"Action", "BiDiMode", "Constraints", "DragCursor", "DragKind", "ParentBiDiMode", "PopupMenu",
+                  "OnContextPopup", "OnEndDock", "OnEndDrag", "OnStartDock", "OnStartDrag"});
   registry.Register<TWinControl, TControl>("TWinControl")
       .Integer("TabOrder", [](const TWinControl& c) { return c.TabOrder(); },
                [](TWinControl& c, int v) { c.SetTabOrder(v); }, -1);
@@ -240,6 +322,7 @@ void RegisterToolkitClasses(TClassRegistry& registry) {
       .Integer("Tag", [](const TComponent& c) { return c.Tag(); }, [](TComponent& c, std::intptr_t v) { c.SetTag(v); }, 0)
       .Range(INT32_MIN, INT32_MAX);
   RegisterGraphics(registry);
+  RegisterComponents(registry);
   RegisterControls(registry);
 }
 

@@ -119,6 +119,18 @@ int TApplication::MessageBox(const TMessageBoxRequest& request) {
   return request.Buttons[static_cast<std::size_t>(EscapeButtonIndex(request))].Result;
 }
 
+bool TApplication::HelpKeyword(const std::string& Keyword) {
+  bool handled = false;
+  OnHelp(htKeyword, Keyword, 0, handled);
+  return handled;
+}
+
+bool TApplication::HelpContext(int Context) {
+  bool handled = false;
+  OnHelp(htContext, std::string(), Context, handled);
+  return handled;
+}
+
 void TApplication::HandleException(TObject* Sender) {
   auto report = [&](const Exception& e) {
     if (OnException)

@@ -12,6 +12,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/HelpType.h"
 
 class TCustomForm;
 class TIcon;
@@ -80,6 +81,12 @@ class TApplication : public TComponent {
   bool ErrorReported() const { return FErrorReported; }
 
   TEvent<TObject*, const Exception&> OnException;
+
+  // Help requests (a control's ShowHelp, F1 over a control) go to OnHelp with the keyword or
+  // the context number; the handler sets Handled when it answered. False when nobody did.
+  bool HelpKeyword(const std::string& Keyword);
+  bool HelpContext(int Context);
+  TEvent<THelpType, const std::string&, int, bool&> OnHelp;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "platform/graphics/Font.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/Mouse.h"
 #include "platform/ui/WinControl.h"
 
@@ -29,12 +31,15 @@ WPARAM ShiftStateToKeys(TShiftState Shift) {
   return k;
 }
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
+TControl::TControl(TComponent* AOwner)
+    : TComponent(AOwner), FFont(std::make_unique<TFont>()), FConstraints(std::make_unique<TSizeConstraints>()) {
   FFont->OnChange = TNotifyEvent::Bind(this, &TControl::FontChanged);
+  FConstraints->OnChange = TNotifyEvent::Bind(this, &TControl::ConstraintsChanged);
 }
 
 TControl::~TControl() {
   Destroying();
+  if (FAction != nullptr) FAction->UnRegisterClient(this);
   if (Application != nullptr) Application->Pointer().ControlDestroyed(this);
   if (FParent != nullptr) FParent->RemoveControl(this);
 }
@@ -46,9 +51,17 @@ void TControl::SetParent(TWinControl* AParent) {
   if (AParent != nullptr) AParent->InsertControl(this);
 }
 
-void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+void TControl::ConstrainSize(int& AWidth, int& AHeight) const {
+  AWidth = FConstraints->ConstrainWidth(AWidth);
+  AHeight = FConstraints->ConstrainHeight(AHeight);
   if (AWidth < 0) AWidth = 0;
   if (AHeight < 0) AHeight = 0;
+}
+
+void TControl::ConstraintsChanged(TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); }
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  ConstrainSize(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool resized = AWidth != FWidth || AHeight != FHeight;
   InvalidateControl();
@@ -170,6 +183,96 @@ void TControl::SetParentShowHint(bool Value) {
   if (Value && FParent != nullptr) Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
 }
 
+void TControl::SetAction(TAction* Value) {
+  if (Value == FAction) return;
+  if (FAction != nullptr) {
+    FAction->UnRegisterClient(this);
+    RemoveFreeNotification(FAction);
+  }
+  FAction = Value;
+  if (Value == nullptr) return;
+  Value->RegisterClient(this);
+  FreeNotification(Value);
+  SetCaption(Value->Caption());
+  SetEnabled(Value->Enabled());
+  SetHint(Value->Hint());
+  SetVisible(Value->Visible());
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) {
+  if (Value == FPopupMenu) return;
+  if (FPopupMenu != nullptr) RemoveFreeNotification(FPopupMenu);
+  FPopupMenu = Value;
+  if (Value != nullptr) FreeNotification(Value);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FAction) FAction = nullptr;
+  if (AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::SetBiDiMode(TBiDiMode Value) {
+  FParentBiDiMode = false;
+  if (Value == FBiDiMode) return;
+  FBiDiMode = Value;
+  Perform(CM_BIDIMODECHANGED, 0, 0);
+}
+
+void TControl::SetParentBiDiMode(bool Value) {
+  if (Value == FParentBiDiMode) return;
+  FParentBiDiMode = Value;
+  if (Value && FParent != nullptr) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
+}
+
+void TControl::CMBiDiModeChanged(TMessage&) { Invalidate(); }
+
+bool TControl::ShowHelp() {
+  if (Application == nullptr) return false;
+  for (TControl* c = this; c != nullptr; c = c->FParent) {
+    if (c->FHelpType == htKeyword && !c->FHelpKeyword.empty()) return Application->HelpKeyword(c->FHelpKeyword);
+    if (c->FHelpType == htContext && c->FHelpContext != 0) return Application->HelpContext(c->FHelpContext);
+  }
+  return false;
+}
+
+void TControl::BeginDrag(bool) {
+  if (Application == nullptr || Dragging()) return;
+  TObject* dragObject = nullptr;
+  DoStartDrag(dragObject);
+  Application->Pointer().BeginDrag(this, FDragCursor);
+}
+
+bool TControl::Dragging() const { return Application != nullptr && Application->Pointer().DragControl() == this; }
+
+void TControl::DoStartDrag(TObject*& DragObject) {
+  if (FDragKind == dkDock)
+    OnStartDock(this, DragObject);
+  else
+    OnStartDrag(this, DragObject);
+}
+
+void TControl::DoEndDrag(TObject* Target, int X, int Y) {
+  if (FDragKind == dkDock)
+    OnEndDock(this, Target, X, Y);
+  else
+    OnEndDrag(this, Target, X, Y);
+}
+
+void TControl::WMContextMenu(TMessage& Message) {
+  const TPoint screen{LParamX(Message.LParam), LParamY(Message.LParam)};
+  bool handled = false;
+  OnContextPopup(this, ScreenToClient(screen), handled);
+  if (!handled && FPopupMenu != nullptr) {
+    FPopupMenu->SetPopupComponent(this);
+    FPopupMenu->Popup(screen.X, screen.Y);
+    handled = true;
+  }
+  if (!handled && FParent != nullptr) handled = FParent->Perform(WM_CONTEXTMENU, Message.WParam, Message.LParam) != 0;
+  Message.Result = handled ? 1 : 0;
+}
+
 void TControl::InvalidateControl() {
   if (FVisible && FParent != nullptr && FParent->HandleAllocated()) {
     TRect r = BoundsRect();
@@ -202,6 +305,7 @@ void TControl::Loaded() {
   TComponent::Loaded();
   if (FParentColor && FParent != nullptr) Perform(CM_PARENTCOLORCHANGED, 0, 0);
   if (FParentFont && FParent != nullptr) Perform(CM_PARENTFONTCHANGED, 0, 0);
+  if (FParentBiDiMode && FParent != nullptr) Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
   RequestAlign();
 }
 
@@ -223,6 +327,10 @@ void TControl::WndProc(TMessage& Message) {
     const bool press = msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN ||
                        msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDBLCLK || msg == WM_MBUTTONDBLCLK;
     const bool release = msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
+    if (msg == WM_LBUTTONDOWN && FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+      BeginDrag(true);
+      return;
+    }
     if (Application != nullptr && FControlStyle.Contains(csCaptureMouse)) {
       TPointerRouter& pointer = Application->Pointer();
       if (press) pointer.SetCaptureControl(this);
@@ -233,6 +341,11 @@ void TControl::WndProc(TMessage& Message) {
     }
   }
   Dispatch(Message);
+  // The right button's release asks for the context menu, as the desktop does.
+  if (msg == WM_RBUTTONUP) {
+    const TPoint screen = ClientToScreen({LParamX(Message.LParam), LParamY(Message.LParam)});
+    Perform(WM_CONTEXTMENU, 0, MakeLParam(screen.X, screen.Y));
+  }
 }
 
 void TControl::MouseButtonDown(TMessage& Message, TMouseButton Button, TShiftState Extra) {
@@ -289,6 +402,14 @@ void TControl::Dispatch(TMessage& Message) {
         FParentFont = true;
       }
       break;
+    case CM_BIDIMODECHANGED: CMBiDiModeChanged(Message); break;
+    case WM_CONTEXTMENU: WMContextMenu(Message); break;
+    case CM_PARENTBIDIMODECHANGED:
+      if (FParentBiDiMode && FParent != nullptr) {
+        SetBiDiMode(FParent->BiDiMode());
+        FParentBiDiMode = true;
+      }
+      break;
     case CM_PARENTSHOWHINTCHANGED:
       if (FParentShowHint && FParent != nullptr) {
         SetShowHint(FParent->ShowHint());
@@ -308,7 +429,13 @@ void TControl::MouseMove(TShiftState Shift, int X, int Y) { OnMouseMove(this, Sh
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   OnMouseUp(this, Button, Shift, X, Y);
 }
-void TControl::Click() { OnClick(this); }
+void TControl::Click() {
+  // A handler of the control's own comes before its action's.
+  if (OnClick)
+    OnClick(this);
+  else if (FAction != nullptr)
+    FAction->Execute();
+}
 void TControl::DblClick() { OnDblClick(this); }
 void TControl::Resize() { OnResize(this); }
 

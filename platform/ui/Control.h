@@ -9,11 +9,15 @@
 #include "platform/base/Types.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/Component.h"
+#include "platform/ui/HelpType.h"
 #include "platform/ui/InputEvents.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Set.h"
+#include "platform/ui/SizeConstraints.h"
 
+class TAction;
 class TFont;
+class TPopupMenu;
 class TWinControl;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -45,6 +49,16 @@ enum TControlStateItem { csLButtonDown, csClicked, csPalette, csReadingState, cs
 using TControlState = TSet<TControlStateItem>;
 
 enum TDragMode { dmManual, dmAutomatic };
+enum TDragKind { dkDrag, dkDock };
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
+// A drag begins: the handler may hand out an object that travels with it.
+using TStartDragEvent = TEvent<TObject*, TObject*&>;
+// A drag ends over Target (null: over nothing that is a control), at X, Y in Target's client
+// coordinates (the screen's without a target).
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
+// The context click at a client point; a handler that sets Handled keeps the popup menu away.
+using TContextPopupEvent = TEvent<TObject*, TPoint, bool&>;
 
 using TCursor = int;
 inline constexpr TCursor crDefault = 0;
@@ -128,9 +142,49 @@ class TControl : public TComponent {
   void SetParentShowHint(bool Value);
   TDragMode DragMode() const { return FDragMode; }
   void SetDragMode(TDragMode Value) { FDragMode = Value; }
-  // Actions are not supported yet; the link is only kept.
-  TComponent* Action() const { return FAction; }
-  void SetAction(TComponent* Value) { FAction = Value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value) { FDragCursor = Value; }
+  TDragKind DragKind() const { return FDragKind; }
+  void SetDragKind(TDragKind Value) { FDragKind = Value; }
+  // Starts a drag of this control (dmAutomatic starts one on the left press): OnStartDrag, or
+  // OnStartDock for dkDock; the pointer shows DragCursor until the button is released, which
+  // ends the drag with OnEndDrag or OnEndDock.
+  void BeginDrag(bool Immediate);
+  bool Dragging() const;
+  // The end of a drag this control began; Target is the control under the pointer.
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+
+  // The action the control follows (Caption, Enabled, Hint, Visible) and runs when clicked
+  // without an OnClick of its own; null: none.
+  TAction* Action() const { return FAction; }
+  void SetAction(TAction* Value);
+  // Shown on the context click unless OnContextPopup handles it.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* Value);
+
+  // Reading order and alignment. A control with ParentBiDiMode follows its parent's mode.
+  TBiDiMode BiDiMode() const { return FBiDiMode; }
+  void SetBiDiMode(TBiDiMode Value);
+  bool ParentBiDiMode() const { return FParentBiDiMode; }
+  void SetParentBiDiMode(bool Value);
+  // Text that is left-aligned is drawn right-aligned (and the other way round).
+  bool UseRightToLeftAlignment() const { return FBiDiMode == bdRightToLeft; }
+  bool UseRightToLeftReading() const { return FBiDiMode != bdLeftToRight; }
+
+  // Limits on the control's size, honoured by SetBounds and by the parent's alignment.
+  TSizeConstraints* Constraints() const { return FConstraints.get(); }
+  void SetConstraints(const TSizeConstraints* Value) { FConstraints->Assign(Value); }
+
+  // Help: a keyword or a context number, handed to the application's OnHelp by ShowHelp.
+  THelpType HelpType() const { return FHelpType; }
+  void SetHelpType(THelpType Value) { FHelpType = Value; }
+  const std::string& HelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const std::string& Value) { FHelpKeyword = Value; }
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int Value) { FHelpContext = Value; }
+  // Asks the application for the help of this control, or of the nearest parent that has
+  // some (by HelpType: a keyword, or a context other than 0); false when none answered.
+  bool ShowHelp();
 
   // Marks the control for painting by the loop; painting never happens in here.
   virtual void Invalidate();
@@ -155,6 +209,11 @@ class TControl : public TComponent {
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseUp;
   TNotifyEvent OnResize;
+  TStartDragEvent OnStartDrag;
+  TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDock;
+  TEndDragEvent OnEndDock;
+  TContextPopupEvent OnContextPopup;
 
  protected:
   // Every message passes here before Dispatch: mouse capture and double-click handling.
@@ -175,8 +234,16 @@ class TControl : public TComponent {
   virtual void CMVisibleChanged(TMessage& Message);
   virtual void CMMouseEnter(TMessage& Message);
   virtual void CMMouseLeave(TMessage& Message);
+  virtual void CMBiDiModeChanged(TMessage& Message);
+  // The context click, at a screen point in LParam: OnContextPopup, then the PopupMenu, else
+  // the parent's turn.
+  virtual void WMContextMenu(TMessage& Message);
+  virtual void DoStartDrag(TObject*& DragObject);
+  // Applies the constraints to a size that SetBounds is about to take.
+  void ConstrainSize(int& AWidth, int& AHeight) const;
 
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
   // Asks the parent to lay its aligned children out again.
   void RequestAlign();
   // Marks the control's rectangle on its parent for painting (windowless controls).
@@ -208,10 +275,20 @@ class TControl : public TComponent {
   bool FShowHint = false;
   bool FParentShowHint = true;
   TDragMode FDragMode = dmManual;
-  TComponent* FAction = nullptr;
+  TCursor FDragCursor = crDrag;
+  TDragKind FDragKind = dkDrag;
+  TAction* FAction = nullptr;
+  TPopupMenu* FPopupMenu = nullptr;
+  TBiDiMode FBiDiMode = bdLeftToRight;
+  bool FParentBiDiMode = true;
+  std::unique_ptr<TSizeConstraints> FConstraints;
+  THelpType FHelpType = htContext;
+  std::string FHelpKeyword;
+  int FHelpContext = 0;
 
  private:
   void FontChanged(TObject* Sender);
+  void ConstraintsChanged(TObject* Sender);
   void MouseButtonDown(TMessage& Message, TMouseButton Button, TShiftState Extra);
   void MouseButtonUp(TMessage& Message, TMouseButton Button);
   bool FAligning = false;

@@ -172,7 +172,7 @@ void TCustomForm::CMTextChanged(TMessage& Message) {
 }
 
 void TCustomForm::WMNCPaint(TMessage& Message) {
-  auto* dc = reinterpret_cast<HDC>(Message.WParam);
+  HDC dc = MessageDC(Message);
   if (dc == nullptr) return;
   TCanvas canvas;
   canvas.SetHandle(dc);

@@ -1,11 +1,11 @@
 #include "platform/ui/Frame3D.h"
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasStateSaver.h"
 
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width) {
+  const TCanvasStateSaver saved(*Canvas);
   TBrush* brush = Canvas->Brush();
-  const TColor oldColor = brush->Color();
-  const TBrushStyle oldStyle = brush->Style();
   brush->SetStyle(bsSolid);
   for (int i = 0; i < Width && !Rect.IsEmpty(); ++i) {
     const TRect r = Rect;
@@ -18,6 +18,4 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
     Canvas->FillRect(::Rect(r.Left, r.Bottom - 1, r.Right - 1, r.Bottom));
     Rect = ::Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
   }
-  brush->SetColor(oldColor);
-  brush->SetStyle(oldStyle);
 }

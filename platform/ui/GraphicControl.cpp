@@ -13,6 +13,6 @@ void TGraphicControl::Dispatch(TMessage& Message) {
     return;
   }
   // The parent hands over a context at our origin, clipped to our rectangle.
-  TCanvasPaintScope bound(*FCanvas, reinterpret_cast<HDC>(Message.WParam));
+  TCanvasPaintScope bound(*FCanvas, MessageDC(Message));
   Paint();
 }

@@ -13,6 +13,8 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 
 class TControl;
+class TDeviceContext;
+class TSpeedButton;
 
 struct TMessage {
   std::uint32_t Msg = 0;
@@ -66,6 +68,7 @@ inline constexpr std::uint32_t WM_QUIT = 0x0012;
 inline constexpr std::uint32_t WM_ERASEBKGND = 0x0014;
 inline constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;
 inline constexpr std::uint32_t WM_CANCELMODE = 0x001F;
+inline constexpr std::uint32_t WM_CONTEXTMENU = 0x007B;
 inline constexpr std::uint32_t WM_NCPAINT = 0x0085;
 inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
@@ -117,7 +120,23 @@ inline constexpr std::uint32_t CM_SYSCOLORCHANGE = CM_BASE + 0x24;
 inline constexpr std::uint32_t CM_CONTROLLISTCHANGE = CM_BASE + 0x2C;
 inline constexpr std::uint32_t CM_INVALIDATE = CM_BASE + 0x34;
 inline constexpr std::uint32_t CM_CONTROLCHANGE = CM_BASE + 0x36;
+inline constexpr std::uint32_t CM_BIDIMODECHANGED = CM_BASE + 0x3C;
+inline constexpr std::uint32_t CM_PARENTBIDIMODECHANGED = CM_BASE + 0x3D;
+
+// Messages that carry objects. Each is made and read only through these helpers, so that the
+// pointer in a parameter always has the type its reader expects.
 
 // CM_CONTROLCHANGE: WParam is the control, LParam non-zero while it is being inserted.
-inline TControl* ControlChangeControl(const TMessage& m) { return reinterpret_cast<TControl*>(m.WParam); }
+TMessage ControlChangeMessage(TControl* control, bool inserting);
+TControl* ControlChangeControl(const TMessage& m);
 inline bool ControlChangeInserting(const TMessage& m) { return m.LParam != 0; }
+
+// WM_PAINT, WM_ERASEBKGND and WM_NCPAINT: WParam is the device context to paint on (0: the
+// window manager's, for WM_PAINT from the loop).
+inline WPARAM DCParam(TDeviceContext* dc) { return reinterpret_cast<WPARAM>(dc); }
+inline TDeviceContext* MessageDC(const TMessage& m) { return reinterpret_cast<TDeviceContext*>(m.WParam); }
+
+// CM_BUTTONPRESSED: WParam is the group index, LParam the speed button that went down or up
+// (its Down and AllowAllUp carry the state). The reader gets null for anything else.
+TMessage ButtonPressedMessage(int groupIndex, TSpeedButton* sender);
+TSpeedButton* ButtonPressedSender(const TMessage& m);

@@ -1,12 +1,15 @@
 #include "platform/ui/Mouse.h"
 
 #include "platform/ui/Accelerator.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WinControl.h"
 #include "platform/ui/WindowManager.h"
 
 namespace {
+constexpr int kF1Key = 0x70;
+
 WPARAM KeysOf(unsigned bits) {
   WPARAM k = 0;
   if (bits & ibsLeft) k |= MK_LBUTTON;
@@ -41,6 +44,10 @@ void TPointerRouter::HandleInput(const TInputEvent& event) {
     case iekPointerDoubleClick: {
       FPos = event.ScreenPos;
       FHavePos = true;
+      if (FDrag != nullptr) {
+        if (event.Kind == iekPointerUp && (event.Shift & (ibsLeft | ibsRight | ibsMiddle)) == 0) EndDrag(FPos);
+        break;
+      }
       TControl* target = FCapture != nullptr ? FCapture : FindTarget(FPos, false);
       if (target != nullptr) {
         TPoint p = target->ScreenToClient(FPos);
@@ -56,6 +63,13 @@ void TPointerRouter::HandleInput(const TInputEvent& event) {
       break;
     case iekPointerLeave:
       UpdateMouseControl(FPos, false);
+      break;
+    case iekKeyDown:
+      // F1 asks for the help of the control under the pointer.
+      if (event.Key == kF1Key) {
+        TControl* c = FMouseControl != nullptr ? FMouseControl : FWindows.Control(FWindows.FindNative(event.Window));
+        if (c != nullptr) c->ShowHelp();
+      }
       break;
     case iekCloseRequest:
       SendMessage(FWindows.FindNative(event.Window), WM_CLOSE, 0, 0);
@@ -100,6 +114,21 @@ TControl* TPointerRouter::FindTarget(TPoint screen, bool allowDisabled) const {
 
 void TPointerRouter::SetCaptureControl(TControl* control) { FCapture = control; }
 
+void TPointerRouter::BeginDrag(TControl* control, int cursor) {
+  FDrag = control;
+  FDragCursor = cursor;
+  FCapture = nullptr;
+}
+
+void TPointerRouter::EndDrag(TPoint screen) {
+  TControl* source = FDrag;
+  FDrag = nullptr;
+  TControl* target = FindTarget(screen, false);
+  if (target == source) target = nullptr;
+  const TPoint at = target != nullptr ? target->ScreenToClient(screen) : screen;
+  source->DoEndDrag(target, at.X, at.Y);
+}
+
 HWND TPointerRouter::CaptureWindow() const {
   if (FCapture == nullptr) return 0;
   if (auto* w = dynamic_cast<TWinControl*>(FCapture)) return w->WindowHandle();
@@ -110,6 +139,7 @@ TPoint TPointerRouter::CursorPos() const { return FHavePos ? FPos : FBackend.Poi
 
 void TPointerRouter::ControlDestroyed(TControl* control) {
   if (FCapture == control) FCapture = nullptr;
+  if (FDrag == control) FDrag = nullptr;
   if (FMouseControl == control) FMouseControl = nullptr;
 }
 

@@ -29,17 +29,27 @@ class TPointerRouter {
   // The topmost visible control under a screen point, disabled ones too when asked.
   TControl* FindTarget(TPoint screen, bool allowDisabled) const;
 
+  // A drag of control: the pointer shows cursor until the buttons are released, which ends the
+  // drag over the control under the pointer; pointer events do not reach controls meanwhile.
+  void BeginDrag(TControl* control, int cursor);
+  TControl* DragControl() const { return FDrag; }
+  // The cursor the pointer shows: the drag cursor while dragging, else 0 (the default).
+  int Cursor() const { return FDrag != nullptr ? FDragCursor : 0; }
+
   // A control that goes away, or can no longer take the pointer, is forgotten.
   void ControlDestroyed(TControl* control);
   void ControlDisabled(TControl* control);
 
  private:
   void UpdateMouseControl(TPoint screen, bool inside);
+  void EndDrag(TPoint screen);
 
   TBackend& FBackend;
   TWindowManager& FWindows;
   TControl* FCapture = nullptr;
   TControl* FMouseControl = nullptr;
+  TControl* FDrag = nullptr;
+  int FDragCursor = 0;
   unsigned FKeys = 0;
   bool FHavePos = false;
   TPoint FPos;

@@ -52,5 +52,9 @@ void TPanel::Paint() {
   canvas->Brush()->SetStyle(bsClear);
   canvas->SetFont(Font());
   static constexpr unsigned kAlign[] = {DT_LEFT, DT_RIGHT, DT_CENTER};
-  DrawText(canvas->Handle(), Caption(), r, DT_SINGLELINE | DT_VCENTER | kAlign[FAlignment]);
+  // Right-to-left alignment mirrors the caption's side.
+  TAlignment alignment = FAlignment;
+  if (UseRightToLeftAlignment() && alignment != taCenter)
+    alignment = alignment == taLeftJustify ? taRightJustify : taLeftJustify;
+  DrawText(canvas->Handle(), Caption(), r, DT_SINGLELINE | DT_VCENTER | kAlign[alignment]);
 }

@@ -58,13 +58,13 @@ void TSpeedButton::GlyphChanged(TObject*) {
 
 void TSpeedButton::UpdateExclusive() {
   if (FGroupIndex == 0 || Parent() == nullptr) return;
-  TMessage m{CM_BUTTONPRESSED, static_cast<WPARAM>(FGroupIndex), reinterpret_cast<LPARAM>(this), 0};
+  TMessage m = ButtonPressedMessage(FGroupIndex, this);
   Parent()->Broadcast(m);
 }
 
 void TSpeedButton::CMButtonPressed(TMessage& Message) {
   if (Message.WParam != static_cast<WPARAM>(FGroupIndex)) return;
-  auto* sender = reinterpret_cast<TSpeedButton*>(Message.LParam);
+  TSpeedButton* sender = ButtonPressedSender(Message);
   if (sender == nullptr || sender == this) return;
   if (sender->Down() && FDown) {
     FDown = false;

@@ -66,6 +66,7 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->Perform(CM_PARENTCOLORCHANGED, 0, 0);
     AControl->Perform(CM_PARENTFONTCHANGED, 0, 0);
     AControl->Perform(CM_PARENTSHOWHINTCHANGED, 0, 0);
+    AControl->Perform(CM_PARENTBIDIMODECHANGED, 0, 0);
   }
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
     if (HandleAllocated()) w->HandleNeeded();
@@ -74,12 +75,14 @@ void TWinControl::InsertControl(TControl* AControl) {
     AControl->InvalidateControl();
   }
   if (AControl->Align() != alNone) Realign();
-  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 1);
+  const TMessage inserted = ControlChangeMessage(AControl, true);
+  Perform(inserted.Msg, inserted.WParam, inserted.LParam);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
   if (AControl == nullptr || AControl->FParent != this) return;
-  Perform(CM_CONTROLCHANGE, reinterpret_cast<WPARAM>(AControl), 0);
+  const TMessage removed = ControlChangeMessage(AControl, false);
+  Perform(removed.Msg, removed.WParam, removed.LParam);
   if (AControl->FParent != this) return;  // a handler moved it elsewhere
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
     w->DestroyHandle();
@@ -158,8 +161,7 @@ void TWinControl::UpdateShowing() {
 }
 
 void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  if (AWidth < 0) AWidth = 0;
-  if (AHeight < 0) AHeight = 0;
+  ConstrainSize(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   const bool resized = AWidth != FWidth || AHeight != FHeight;
   FLeft = ALeft;
@@ -261,7 +263,7 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
     area.Intersect(Bounds(o.X, o.Y, c->Width(), c->Height()));
     if (area.IsEmpty()) continue;
     child.SetClip(std::move(area));
-    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&child), 0);
+    c->Perform(WM_PAINT, DCParam(&child), 0);
   }
 }
 
@@ -289,19 +291,19 @@ void TWinControl::Dispatch(TMessage& Message) {
 
 void TWinControl::WMPaint(TMessage& Message) {
   if (Message.WParam != 0) {
-    PaintHandler(reinterpret_cast<HDC>(Message.WParam));
+    PaintHandler(MessageDC(Message));
     return;
   }
   // From the loop: the window manager holds the context, clipped to the damage.
   HDC dc = FHandle != 0 && Manager() != nullptr ? Manager()->PaintContext(FHandle) : nullptr;
   if (dc == nullptr) return;
-  Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  Perform(WM_ERASEBKGND, DCParam(dc), 0);
   PaintHandler(dc);
 }
 
 void TWinControl::WMEraseBkgnd(TMessage& Message) {
   TCanvas canvas;
-  canvas.SetHandle(reinterpret_cast<HDC>(Message.WParam));
+  canvas.SetHandle(MessageDC(Message));
   canvas.Brush()->SetColor(ColorToRGB(FColor));
   canvas.FillRect(ClientRect());
   Message.Result = 1;
@@ -333,6 +335,11 @@ void TWinControl::CMColorChanged(TMessage& Message) {
 void TWinControl::CMFontChanged(TMessage& Message) {
   TControl::CMFontChanged(Message);
   NotifyControls(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMBiDiModeChanged(TMessage& Message) {
+  TControl::CMBiDiModeChanged(Message);
+  NotifyControls(CM_PARENTBIDIMODECHANGED);
 }
 
 bool SetWindowRgn(HWND hwnd, HRGN rgn, bool) {

@@ -68,6 +68,7 @@ class TWinControl : public TControl {
   void CMEnabledChanged(TMessage& Message) override;
   void CMColorChanged(TMessage& Message) override;
   void CMFontChanged(TMessage& Message) override;
+  void CMBiDiModeChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
   virtual void CMShowingChanged(TMessage& Message);
   virtual void WMPaint(TMessage& Message);

@@ -270,7 +270,7 @@ void TWindowManager::PaintWindow(TWindow* w, const TRegion& area) {
   if (!frame.IsEmpty()) {
     TDeviceContext nc(top->Store.get(), StoreOrigin(w));
     nc.SetClip(frame);
-    w->Control->Perform(WM_NCPAINT, reinterpret_cast<WPARAM>(&nc), 0);
+    w->Control->Perform(WM_NCPAINT, DCParam(&nc), 0);
     if ((w = Find(hwnd)) == nullptr) return;
   }
   TRegion inside = area;

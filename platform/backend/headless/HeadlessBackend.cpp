@@ -306,6 +306,41 @@ void THeadlessBackend::AnswerMessageBox(TMessageBoxId id, int buttonIndex) {
   Wake();
 }
 
+TPopupMenuId THeadlessBackend::BeginPopupMenu(const TPopupMenuRequest& request) {
+  const TPopupMenuId id = FNextMenuId++;
+  FMenusShown.push_back(request);
+  int choice = -1;
+  if (!FQueuedMenuChoices.empty()) {
+    choice = FQueuedMenuChoices.front();
+    FQueuedMenuChoices.pop_front();
+  }
+  const auto count = static_cast<int>(request.Entries.size());
+  if (choice < 0 || choice >= count) {
+    choice = -1;
+  } else {
+    const TPopupMenuEntry& e = request.Entries[static_cast<std::size_t>(choice)];
+    if (!e.Enabled || e.Caption == "-") choice = -1;
+  }
+  FLog << "pipsnip: popup menu at " << request.ScreenPos.X << "," << request.ScreenPos.Y << " |";
+  for (const auto& e : request.Entries)
+    FLog << " [" << OneLine(e.Caption) << (e.Enabled ? "" : " (disabled)") << (e.Checked ? " (checked)" : "") << "]";
+  FLog << " -> ";
+  if (choice < 0)
+    FLog << "dismissed";
+  else
+    FLog << OneLine(request.Entries[static_cast<std::size_t>(choice)].Caption);
+  FLog << std::endl;
+  FMenus.emplace(id, choice);
+  return id;
+}
+
+std::optional<int> THeadlessBackend::PopupMenuResult(TPopupMenuId id) {
+  auto it = FMenus.find(id);
+  return it == FMenus.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
+void THeadlessBackend::EndPopupMenu(TPopupMenuId id) { FMenus.erase(id); }
+
 std::vector<TMessageBoxId> THeadlessBackend::OpenMessageBoxes() const {
   std::vector<TMessageBoxId> open;
   for (const auto& [id, box] : FBoxes)

@@ -70,6 +70,14 @@ class THeadlessBackend : public TBackend {
   std::optional<int> MessageBoxResult(TMessageBoxId id) override;
   void EndMessageBox(TMessageBoxId id) override;
 
+  // A popup menu is printed as one line and answered at once: by the next queued choice (an
+  // entry index; a separator, a disabled entry or -1 dismisses it), else dismissed as Esc would.
+  TPopupMenuId BeginPopupMenu(const TPopupMenuRequest& request) override;
+  std::optional<int> PopupMenuResult(TPopupMenuId id) override;
+  void EndPopupMenu(TPopupMenuId id) override;
+  void QueuePopupMenuChoice(int entryIndex) { FQueuedMenuChoices.push_back(entryIndex); }
+  const std::vector<TPopupMenuRequest>& PopupMenusShown() const { return FMenusShown; }
+
   // Inspection for tests.
   const THeadlessWindow* Window(TNativeWindowId id) const;
   std::size_t WindowCount() const { return FWindows.size(); }
@@ -127,6 +135,11 @@ class THeadlessBackend : public TBackend {
   std::deque<int> FQueuedAnswers;
   bool FHoldBoxes = false;
   std::vector<TMessageBoxRequest> FBoxesShown;
+
+  std::map<TPopupMenuId, int> FMenus;
+  TPopupMenuId FNextMenuId = 1;
+  std::deque<int> FQueuedMenuChoices;
+  std::vector<TPopupMenuRequest> FMenusShown;
 
   int FBeepCount = 0;
   std::vector<std::string> FOpenedAddresses;

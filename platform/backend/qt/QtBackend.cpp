@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -114,6 +115,13 @@ struct TQtBackend::TImpl {
     return visible;
   }
 
+  struct TMenu {
+    QPointer<QMenu> Widget;
+    std::optional<int> Result;
+  };
+  std::map<TPopupMenuId, TMenu> Menus;
+  TPopupMenuId NextMenuId = 1;
+
   TQtNativeWindow* Find(TNativeWindowId id) const {
     auto it = Windows.find(id);
     return it == Windows.end() ? nullptr : it->second.get();
@@ -121,6 +129,7 @@ struct TQtBackend::TImpl {
 
   ~TImpl() {
     for (auto& [id, box] : Boxes) delete box.Widget.data();
+    for (auto& [id, menu] : Menus) delete menu.Widget.data();
     Windows.clear();
   }
 };
@@ -353,4 +362,56 @@ void TQtBackend::SyncDisplay() {
   if (!x11 || !x11->connection()) return;
   xcb_connection_t* connection = x11->connection();
   free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+TPopupMenuId TQtBackend::BeginPopupMenu(const TPopupMenuRequest& request) {
+  const TPopupMenuId id = FImpl->NextMenuId++;
+  TImpl::TMenu& entry = FImpl->Menus[id];
+  auto* menu = new QMenu;
+  entry.Widget = menu;
+  QFont font = menu->font();
+  font.setFamilies({QStringLiteral("IPAPGothic"), font.family()});
+  menu->setFont(font);
+
+  TImpl* d = FImpl.get();
+  TQtBackend* self = this;
+  auto answer = [d, self, id](int result) {
+    auto it = d->Menus.find(id);
+    if (it == d->Menus.end() || it->second.Result) return;
+    it->second.Result = result;
+    self->Wake();
+  };
+  for (std::size_t i = 0; i < request.Entries.size(); ++i) {
+    const TPopupMenuEntry& e = request.Entries[i];
+    if (e.Caption == "-") {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = menu->addAction(ToQString(e.Caption));
+    action->setEnabled(e.Enabled);
+    action->setCheckable(e.Checked);
+    action->setChecked(e.Checked);
+    QObject::connect(action, &QAction::triggered, menu, [answer, i] { answer(static_cast<int>(i)); });
+  }
+  // A choice is reported after the menu starts to hide, so a dismissal is decided a turn later.
+  QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, answer] {
+    QMetaObject::invokeMethod(menu, [answer] { answer(-1); }, Qt::QueuedConnection);
+  });
+  menu->popup(QPoint(request.ScreenPos.X, request.ScreenPos.Y));
+  return id;
+}
+
+std::optional<int> TQtBackend::PopupMenuResult(TPopupMenuId id) {
+  auto it = FImpl->Menus.find(id);
+  return it == FImpl->Menus.end() ? std::nullopt : it->second.Result;
+}
+
+void TQtBackend::EndPopupMenu(TPopupMenuId id) {
+  auto it = FImpl->Menus.find(id);
+  if (it == FImpl->Menus.end()) return;
+  if (QMenu* menu = it->second.Widget) {
+    menu->hide();
+    menu->deleteLater();
+  }
+  FImpl->Menus.erase(it);
 }

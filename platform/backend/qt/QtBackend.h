@@ -37,6 +37,11 @@ class TQtBackend : public TBackend {
   std::optional<int> MessageBoxResult(TMessageBoxId id) override;
   void EndMessageBox(TMessageBoxId id) override;
 
+  // A QMenu at the requested point; choosing an entry or dismissing the menu wakes the loop.
+  TPopupMenuId BeginPopupMenu(const TPopupMenuRequest& request) override;
+  std::optional<int> PopupMenuResult(TPopupMenuId id) override;
+  void EndPopupMenu(TPopupMenuId id) override;
+
   // For measuring start-up: whether the window has been painted at least once, and a round
   // trip that returns when the X server has carried out every request sent so far.
   bool NativeWindowPainted(TNativeWindowId id) const;

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/base/Exceptions.h"
 
 namespace {
 // Sets an environment variable for one test and restores it afterwards.
@@ -27,19 +26,7 @@ class TScopedEnv {
 };
 }  // namespace
 
-TEST(Clock, FixedMinuteFromTheEnvironment) {
-  for (const char* minute : {"0", "7", "53", "59"}) {
-    TScopedEnv fixed("PIPSNIP_MINUTE", minute);
-    EXPECT_EQ(CurrentLocalMinute(), std::atoi(minute));
-  }
-  for (const char* bad : {"60", "-1", "x", ""}) {
-    TScopedEnv fixed("PIPSNIP_MINUTE", bad);
-    EXPECT_THROW(CurrentLocalMinute(), EConvertError) << bad;
-  }
-}
-
 TEST(Clock, MinuteIsInTheLocalTimeZone) {
-  TScopedEnv noFixed("PIPSNIP_MINUTE", nullptr);
   TScopedEnv zone("TZ", "HALF-5:30");  // half an hour off UTC's minute
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::time_t before = std::time(nullptr);

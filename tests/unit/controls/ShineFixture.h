@@ -43,7 +43,7 @@ class TProbeShine : public TShineSpeedButton {
     for (int y = 0; y < Height(); ++y)
       for (int x = 0; x < Width(); ++x) out->SetPixel(x, y, under);
     TDeviceContext dc(out.get());
-    Perform(WM_PAINT, reinterpret_cast<WPARAM>(&dc), 0);
+    Perform(WM_PAINT, DCParam(&dc), 0);
     return out;
   }
 

@@ -49,8 +49,29 @@ TEST_F(ShineTest, NewButtonDefaults) {
   EXPECT_TRUE(b.ActiveFrame() && b.UpFrame() && b.DownFrame());
   EXPECT_FALSE(b.Down() || b.AllowAllUp() || b.ClickDownHook() || b.AccelCharDown() || b.Transparent());
   EXPECT_EQ(b.GroupIndex(), 0);
-  // Construction itself asked for no repaint.
-  EXPECT_EQ(b.Invalidations, 0);
+}
+
+// Construction ends with the change handlers in place: a change made on any owned colour set,
+// font or the glyph asks for one repaint.
+TEST_F(ShineTest, OwnedPartsRepaintOnChangeFromConstructionOn) {
+  TProbeShine& b = *FButton;
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"Colors", [&] { b.Colors()->SetGradation(true); }},
+      {"PressedColors", [&] { b.PressedColors()->SetColor(clRed); }},
+      {"Font", [&] { b.Font()->SetSize(30); }},
+      {"ActiveFont", [&] { b.ActiveFont()->SetColor(clRed); }},
+      {"Glyph", [&] { b.Glyph()->SetSize(2, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.Invalidations = 0;
+    c.change();
+    EXPECT_EQ(b.Invalidations, 1);
+  }
 }
 
 TEST(ShineBtnColors, SettersTellOnChangeOnceAndOnlyOnChange) {
@@ -207,22 +228,22 @@ TEST_F(ShineFormData, NewButtonWritesItsStoredPropertiesExactly) {
             "  Width = 0\n"
             "  Height = 0\n"
             "  object Shine1: TShineSpeedButton\n"
-            "    Left = 0\n"
-            "    Top = 0\n"
-            "    Width = 25\n"
-            "    Height = 25\n"
+            "    Colors.Color = clBtnFace\n"
+            "    PressedColors.Color = clBtnHighlight\n"
             "    Font.Charset = DEFAULT_CHARSET\n"
             "    Font.Color = clBtnText\n"
             "    Font.Height = -11\n"
             "    Font.Name = \"Tahoma\"\n"
             "    Font.Style = []\n"
-            "    Colors.Color = clBtnFace\n"
-            "    PressedColors.Color = clBtnHighlight\n"
             "    ActiveFont.Charset = DEFAULT_CHARSET\n"
             "    ActiveFont.Color = clHighlight\n"
             "    ActiveFont.Height = -11\n"
             "    ActiveFont.Name = \"Tahoma\"\n"
             "    ActiveFont.Style = []\n"
+            "    Height = 25\n"
+            "    Left = 0\n"
+            "    Top = 0\n"
+            "    Width = 25\n"
             "  end\n"
             "end\n");
 }

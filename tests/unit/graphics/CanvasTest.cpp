@@ -4,8 +4,10 @@
 
 #include <cstring>
 #include <set>
+#include <stdexcept>
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/CanvasStateSaver.h"
 
 namespace {
 
@@ -267,3 +269,34 @@ TEST(Canvas, RowCopiesMatchThePixelByPixelPath) {
     }
   }
 }
+
+namespace {
+
+TEST(CanvasStateSaver, PutsPenBrushAndFontBackAlsoWhenAnExceptionLeaves) {
+  TCanvas canvas;
+  canvas.Pen()->SetColor(clRed);
+  canvas.Pen()->SetWidth(3);
+  canvas.Brush()->SetColor(clLime);
+  canvas.Brush()->SetStyle(bsClear);
+  canvas.Font()->SetName("DejaVu Sans");
+  canvas.Font()->SetSize(17);
+  auto change = [&] {
+    const TCanvasStateSaver saved(canvas);
+    canvas.Pen()->SetColor(clBlue);
+    canvas.Pen()->SetWidth(1);
+    canvas.Brush()->SetColor(clBlack);
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.Font()->SetName("DejaVu Serif");
+    canvas.Font()->SetSize(9);
+    throw std::runtime_error("drawing failed");
+  };
+  EXPECT_THROW(change(), std::runtime_error);
+  EXPECT_EQ(canvas.Pen()->Color(), clRed);
+  EXPECT_EQ(canvas.Pen()->Width(), 3);
+  EXPECT_EQ(canvas.Brush()->Color(), clLime);
+  EXPECT_EQ(canvas.Brush()->Style(), bsClear);
+  EXPECT_EQ(canvas.Font()->Name(), "DejaVu Sans");
+  EXPECT_EQ(canvas.Font()->Size(), 17);
+}
+
+}  // namespace

@@ -77,7 +77,7 @@ TEST_F(Composition, PaintMessageWithAContextPaintsIntoItAndNotTheWindow) {
   TBitmap work(100, 100, pf24bit);
   work.Canvas()->Brush()->SetColor(clFuchsia);
   work.Canvas()->FillRect(Rect(0, 0, 100, 100));
-  FChild->Perform(WM_PAINT, reinterpret_cast<WPARAM>(work.Canvas()->Handle()), 0);
+  FChild->Perform(WM_PAINT, DCParam(work.Canvas()->Handle()), 0);
   // Own face and graphic child both land in the bitmap, unclipped by the window region.
   EXPECT_EQ(work.GetPixel(2, 2), clRed);
   EXPECT_EQ(work.GetPixel(98, 98), clBlue);

@@ -100,7 +100,7 @@ TEST_F(SpeedButtonTest, GroupMessageFromAStandInSpeaksForAnyControl) {
   proxy->SetGroupIndex(1);
   proxy->SetAllowAllUp(true);
   proxy->SetDown(true);
-  TMessage m{CM_BUTTONPRESSED, 1, reinterpret_cast<LPARAM>(proxy), 0};
+  TMessage m = ButtonPressedMessage(1, proxy);
   FForm->Broadcast(m);
   FForm->RemoveControl(proxy);
   delete proxy;

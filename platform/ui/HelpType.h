@@ -1,0 +1,3 @@
+#pragma once
+// How a control names its help: by keyword or by context number.
+enum THelpType { htKeyword, htContext };
