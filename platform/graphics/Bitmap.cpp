@@ -331,10 +331,9 @@ void TBitmap::Assign(const TPersistent* source) {
   TGraphic::Assign(source);
 }
 
-void TBitmap::LoadFromStream(TStream& stream) { LoadFromSource(pipsnip::detail::PictureSource::FromStream(stream)); }
-
-void TBitmap::LoadFromSource(std::shared_ptr<const pipsnip::detail::PictureSource> source) {
-  auto file = std::make_unique<pipsnip::detail::BmpFile>(std::move(source));
+void TBitmap::LoadFromStream(TStream& stream) {
+  // A file stays open and its rows are read as they are needed.
+  auto file = std::make_unique<pipsnip::detail::BmpFile>(TPictureSource::FromStream(stream));
   std::vector<TColor> palette = file->Palette();
   const int bits = BitsOf(file->Format());
   if (bits <= 8) palette.resize(std::size_t{1} << bits, clBlack);

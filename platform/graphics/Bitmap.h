@@ -129,7 +129,6 @@ class TBitmap : public TGraphic {
   // source empties this one; another graphic is drawn onto a white bitmap of its size.
   void Assign(const TPersistent* source) override;
   void LoadFromStream(TStream& stream) override;
-  void LoadFromSource(std::shared_ptr<const pipsnip::detail::PictureSource> source) override;
   void SaveToStream(TStream& stream) override;
   void FreeImage() { SetSize(0, 0); }
 

@@ -121,7 +121,7 @@ Header ParseHeader(const std::uint8_t* data, std::size_t size) {
 // end of the data.
 class Reader {
  public:
-  Reader(const PictureSource& source, std::uint64_t from) : source_(source), at_(from) {}
+  Reader(const TPictureSource& source, std::uint64_t from) : source_(source), at_(from) {}
   std::uint8_t Byte() {
     if (next_ == end_) Fill();
     return *next_++;
@@ -139,7 +139,7 @@ class Reader {
     end_ = chunk_ + got;
   }
 
-  const PictureSource& source_;
+  const TPictureSource& source_;
   std::uint64_t at_;
   std::uint8_t chunk_[4096];
   const std::uint8_t* next_ = chunk_;
@@ -218,7 +218,7 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 
 }  // namespace
 
-BmpFile::BmpFile(std::shared_ptr<const PictureSource> source) : FSource(std::move(source)) {
+BmpFile::BmpFile(std::shared_ptr<const TPictureSource> source) : FSource(std::move(source)) {
   // Everything before the pixels that the reader looks at lies in the first bytes: the
   // largest header, its masks and a colour table of 256 entries.
   std::uint8_t head[kFileHeader + 124 + 12 + 256 * 4];
@@ -295,7 +295,7 @@ void BmpFile::ReadArea(const TRect& area, TBitmap& out) const {
 
 void ReadBmp(const std::uint8_t* data, std::size_t size, TBitmap& out, std::size_t maxBytes) {
   if (data == nullptr) Invalid();
-  BmpFile file(PictureSource::FromBytes(std::vector<std::uint8_t>(data, data + size)));
+  BmpFile file(TPictureSource::FromBytes(std::vector<std::uint8_t>(data, data + size)));
   const std::size_t stride = TBitmap::StrideOf(file.Width(), TBitmap::BitsOf(file.Format()));
   if (stride > maxBytes / static_cast<std::size_t>(file.Height())) Invalid();
   TBitmap result;

@@ -22,14 +22,15 @@
 #include "platform/base/Types.h"
 #include "platform/graphics/Bitmap.h"
 
+class TPictureSource;
+
 namespace pipsnip::detail {
 
-class PictureSource;
 
 // A BMP file opened for reading: its header and colour table read and checked.
 class BmpFile {
  public:
-  explicit BmpFile(std::shared_ptr<const PictureSource> source);
+  explicit BmpFile(std::shared_ptr<const TPictureSource> source);
   ~BmpFile();
 
   int Width() const { return FWidth; }
@@ -42,7 +43,7 @@ class BmpFile {
   void ReadArea(const TRect& area, TBitmap& out) const;
 
  private:
-  std::shared_ptr<const PictureSource> FSource;
+  std::shared_ptr<const TPictureSource> FSource;
   std::uint64_t FPixelsAt = 0;
   std::uint64_t FFileStride = 0;
   int FWidth = 0;

@@ -286,7 +286,7 @@ TEST(BmpCodec, AnAreaReadsTheSamePixelsAsTheWholePicture) {
   for (const auto& source : sources) {
     TBitmap whole;
     Load(source.file, whole);
-    pipsnip::detail::BmpFile file(pipsnip::detail::PictureSource::FromBytes(source.file));
+    pipsnip::detail::BmpFile file(TPictureSource::FromBytes(source.file));
     for (const TRect& area : areas) {
       TBitmap part(area.Width(), area.Height(), file.Format());
       part.SetPalette(file.Palette());
