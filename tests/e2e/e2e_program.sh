@@ -123,6 +123,6 @@ box=$(wait_for_window "$title")
 same_box "$box" error "ファイル $locked/ルビナ ～ 港の　夕日 1.jpg を作成できません."
 press "$box" Return
 wait_for_exit 10
-[ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
+[ "$E2E_STATUS" -eq 1 ] || fail "the program ended with $E2E_STATUS after the error report"
 [ "$(ls -A "$locked")" = "港の　夕日 1.jpg" ] || fail "the locked folder holds: $(ls -A "$locked")"
 echo "no write permission: error report, no file"

@@ -57,9 +57,10 @@ click_ok() {
   xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 23)) click 1
 }
 
+# ended [status]: the program ends by itself with that status (0 unless given).
 ended() {
   wait_for_exit 10
-  [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
+  [ "$E2E_STATUS" -eq "${1:-0}" ] || fail "the program ended with $E2E_STATUS"
 }
 
 # The size report.
@@ -80,7 +81,7 @@ window=$(wait_for_window "$main_title" 15 --onlyvisible)
 box=$(wait_for_window "$title")
 check_box "$box" "$window"
 xdotool key --clearmodifiers Escape
-ended
+ended 1
 echo "$wm: error report above the window, focused, answered by Esc"
 
 # Without arguments: the notice, then the question (No); once with the keys, once with the mouse
