@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (static_cast<long long>(width) * height <= 256 * 1024) {
     bitmap.SetTransparent(true);
     draw([&] { canvas->StretchDraw(Rect(2, 2, 14, 11), &bitmap); });
-    if (!bitmap.Empty()) (void)pipsnip::detail::WriteBmp(bitmap);
+    draw([&] { (void)pipsnip::detail::WriteBmp(bitmap); });
   }
   return 0;
 }
