@@ -77,10 +77,11 @@ for case in "45|港の　夕日 1.jpg|港の　夕日 1.jpg|500" "10|ハート�
 done
 
 # Without arguments: the notice, then the question; No opens nothing, Yes the encoded address.
-# The copy keeps the Qt backend module where a program finds it: ../lib/pipsnip beside its folder.
-mkdir -p "$E2E_TMP/bin" "$E2E_TMP/lib/pipsnip"
+# The copy keeps the Qt backend module where a program finds it: ../lib/pipsnip/modules beside
+# its folder.
+mkdir -p "$E2E_TMP/bin" "$E2E_TMP/lib/pipsnip/modules"
 cp "$program" "$E2E_TMP/bin/ピップ heart"
-ln -s "$(cd "$(dirname "$program")/../lib/pipsnip" && pwd)/pipsnip-qt.so" "$E2E_TMP/lib/pipsnip/"
+ln -s "$(cd "$(dirname "$program")/../lib/pipsnip/modules" && pwd)/pipsnip-qt.so" "$E2E_TMP/lib/pipsnip/modules/"
 for answer in Escape y; do
   start_program "$E2E_TMP/bin/ピップ heart"
   notice=$(wait_for_window "$title")
