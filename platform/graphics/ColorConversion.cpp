@@ -43,9 +43,11 @@ cmsColorSpaceSignature SourceSpace(TColorSource source) {
 
 bool HasAlpha(TColorSource source) { return source == TColorSource::Rgba || source == TColorSource::Bgra; }
 
-// True when the transform maps every 8-bit value to itself in sRGB. Checked on the grey, red,
+// True when the transform leaves every 8-bit value where it is, give or take the one level
+// by which sRGB profiles written by different makers round apart (tables against formulas):
+// such a profile is sRGB, and its pixels stay exactly as decoded. Checked on the grey, red,
 // green and blue ramps and a grid through the cube: the curves and matrix of a profile that
-// passes there cannot move any other value. CMYK is never sRGB.
+// passes there cannot move any other value further. CMYK is never sRGB.
 bool LeavesSrgbAsIs(cmsHTRANSFORM transform, TColorSource source, TColorTarget target) {
   if (source == TColorSource::Cmyk || source == TColorSource::InvertedCmyk) return false;
   std::vector<std::array<std::uint8_t, 3>> colours;
@@ -77,9 +79,12 @@ bool LeavesSrgbAsIs(cmsHTRANSFORM transform, TColorSource source, TColorTarget t
   const std::size_t out = target == TColorTarget::Bgra ? 4 : 3;
   std::vector<std::uint8_t> converted(colours.size() * out);
   cmsDoTransform(transform, pixels.data(), converted.data(), static_cast<cmsUInt32Number>(colours.size()));
-  for (std::size_t i = 0; i < colours.size(); ++i)
-    for (std::size_t c = 0; c < 3; ++c)
-      if (converted[i * out + c] != colours[i][2 - c]) return false;
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      const int moved = converted[i * out + c] - colours[i][2 - c];
+      if (moved > 1 || moved < -1) return false;
+    }
+  }
   return true;
 }
 

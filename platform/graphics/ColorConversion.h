@@ -2,7 +2,8 @@
 // TColorConversion: pixels tagged with an embedded ICC profile converted to sRGB with Little
 // CMS 2 (perceptual intent, black-point compensation), 8 bits a channel. A picture without a
 // profile is sRGB and needs no conversion; ToSrgb answers null for it, and also for a profile
-// that maps every 8-bit value to itself, so the pixels of sRGB pictures stay exactly as
+// that is sRGB (one that moves no 8-bit value by more than the one level by which sRGB
+// profiles of different makers round apart), so the pixels of sRGB pictures stay exactly as
 // decoded. A profile that cannot be used (damaged, unreadable, or of another colour space
 // than the pixels, such as an RGB profile on grey pixels) is ignored the same way: the
 // pixels are taken as they are, which is what a picture without a profile gets.

@@ -86,6 +86,30 @@ int LabToCmykSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* ca
 
 std::vector<std::uint8_t> SrgbProfile() { return Save(cmsCreate_sRGBProfile()); }
 
+std::vector<std::uint8_t> TabulatedSrgbProfile() {
+  std::vector<cmsUInt16Number> table(1024);
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const double v = static_cast<double>(i) / static_cast<double>(table.size() - 1);
+    const double linear = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    table[i] = static_cast<cmsUInt16Number>(std::lround(linear * 65535));
+  }
+  cmsToneCurve* curve = cmsBuildTabulatedToneCurve16(nullptr, static_cast<cmsUInt32Number>(table.size()), table.data());
+  cmsToneCurve* curves[3] = {curve, curve, curve};
+  const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+  const cmsCIExyYTRIPLE primaries = {{0.640, 0.330, 1}, {0.300, 0.600, 1}, {0.150, 0.060, 1}};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsFreeToneCurve(curve);
+  // The colorants as version 2 profiles commonly print them, rounded otherwise than ours.
+  const cmsCIEXYZ colorants[3] = {
+      {0.436066, 0.222488, 0.013916}, {0.385147, 0.716873, 0.097076}, {0.143066, 0.060608, 0.714096}};
+  cmsWriteTag(profile, cmsSigRedColorantTag, &colorants[0]);
+  cmsWriteTag(profile, cmsSigGreenColorantTag, &colorants[1]);
+  cmsWriteTag(profile, cmsSigBlueColorantTag, &colorants[2]);
+  cmsSetProfileVersion(profile, 2.1);
+  Describe(profile, "sRGB as a table (test)");
+  return Save(profile);
+}
+
 std::vector<std::uint8_t> DisplayP3Profile() {
   const cmsCIExyYTRIPLE p3 = {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}};
   return Rgb(p3, SrgbCurve(), "Display P3 (test)");

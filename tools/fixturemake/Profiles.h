@@ -7,6 +7,9 @@
 namespace fixtures {
 
 std::vector<std::uint8_t> SrgbProfile();
+// sRGB as many makers write it: the curve as a table of 1024 steps, the primaries from their
+// chromaticities. Converting through it moves some values by one level.
+std::vector<std::uint8_t> TabulatedSrgbProfile();
 // Display P3: DCI-P3 primaries, D65 white, the sRGB curve.
 std::vector<std::uint8_t> DisplayP3Profile();
 // Adobe RGB (1998): its primaries, D65 white, gamma 563/256.

@@ -1,5 +1,5 @@
 // Makes the end-to-end fixtures for orientation and colour profiles from a JPEG scene:
-//   pipsnip_fixturemake profile <p3|adobe|srgb|gray|cmyk|cmyk-small> <out.icc>
+//   pipsnip_fixturemake profile <p3|adobe|srgb|srgb-table|gray|cmyk|cmyk-small> <out.icc>
 //   pipsnip_fixturemake tag <in.jpg> <out.jpg> <orientation 1-8 or -> [profile.icc]
 //       (the same picture data with an EXIF APP1 and the profile in APP2 segments)
 //   pipsnip_fixturemake rgb <in.jpg> <out.jpg> <profile.icc>        (the scene in that space,
@@ -170,6 +170,7 @@ int Run(int argc, char** argv) {
     Bytes profile = name == "p3"      ? fixtures::DisplayP3Profile()
                     : name == "adobe" ? fixtures::AdobeRgbProfile()
                     : name == "srgb"  ? fixtures::SrgbProfile()
+                    : name == "srgb-table" ? fixtures::TabulatedSrgbProfile()
                     : name == "gray"  ? fixtures::GrayGammaProfile(2.2)
                     : name == "cmyk"  ? fixtures::CmykProfile()
                     : name == "cmyk-small" ? fixtures::CmykProfile(3)

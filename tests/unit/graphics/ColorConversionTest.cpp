@@ -101,6 +101,7 @@ TEST(ColorConversionTest, CmykGoesThroughItsProfileStoredPlainOrInverted) {
 // sRGB itself, no profile, and profiles that cannot serve leave the pixels as decoded.
 TEST(ColorConversionTest, NothingToConvertForSrgbMissingOrUnusableProfiles) {
   auto srgb = fixtures::SrgbProfile();
+  auto tabulated = fixtures::TabulatedSrgbProfile();
   auto p3 = fixtures::DisplayP3Profile();
   auto grey = fixtures::GrayGammaProfile(2.2);
   std::vector<std::uint8_t> truncated(p3.begin(), p3.begin() + static_cast<std::ptrdiff_t>(p3.size() / 2));
@@ -118,6 +119,7 @@ TEST(ColorConversionTest, NothingToConvertForSrgbMissingOrUnusableProfiles) {
     TColorSource source;
   } cases[] = {
       {"sRGB", &srgb, TColorSource::Bgr},
+      {"sRGB rounded one level apart", &tabulated, TColorSource::Bgra},
       {"RGB profile on grey pixels", &p3, TColorSource::Gray},
       {"grey profile on RGB pixels", &grey, TColorSource::Rgb},
       {"RGB profile on CMYK pixels", &p3, TColorSource::Cmyk},

@@ -135,6 +135,7 @@ TEST(JPEGImageMetadata, EmbeddedProfilesConvertToSrgbAndSrgbStaysAsDecoded) {
   } asDecoded[] = {
       {"untagged", plain},
       {"sRGB", WithSegments(plain, IccSegments(srgb, 60000))},
+      {"sRGB rounded one level apart", WithSegments(plain, IccSegments(fixtures::TabulatedSrgbProfile(), 60000))},
       {"damaged profile", WithSegments(plain, IccSegments(damaged, 60000))},
       {"chunk missing", WithSegments(plain, {IccSegments(p3, p3.size() / 2 + 1)[0]})},
   };
