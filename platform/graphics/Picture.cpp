@@ -1,5 +1,7 @@
 #include "platform/graphics/Picture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -147,6 +149,10 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     text.replace(text.find("%s"), 2, extension);
     throw EInvalidGraphic(text);
   }
+  // Only a regular file holds a picture: the first bytes are not looked for in a FIFO, a
+  // device or a folder.
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw EFOpenError::ForFile(fileName);
   std::uint8_t head[kSignatureBytes];
   std::size_t size = 0;
   {
