@@ -149,7 +149,8 @@ void TPicture::LoadFromFile(const std::string& fileName) {
     text.replace(text.find("%s"), 2, extension);
     throw EInvalidGraphic(text);
   }
-  // Only a regular file holds a picture; a FIFO would keep the read waiting.
+  // Only a regular file holds a picture: the first bytes are not looked for in a FIFO, a
+  // device or a folder.
   struct stat info {};
   if (::stat(fileName.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) throw EFOpenError::ForFile(fileName);
   std::uint8_t head[kSignatureBytes];

@@ -39,21 +39,29 @@ stamp() {
 }
 
 saved_box="pipsnip: message box [ピップスニップ×４] (none) 600 x 600 のルビナ形式で保存しました。 | [OK] -> OK"
-for picture in "$fixtures"/png-{rgb,alpha,16-interlaced,palette,grey}.png "$fixtures"/webp-{lossy,lossless-alpha}.webp \
-  "$fixtures"/heic.heic "$fixtures"/heic-grid.heic "$fixtures"/avif.avif "$fixtures"/gif-*.gif "$fixtures"/tiff-{strips,tiles,alpha}.tif \
-  "$fixtures"/mislabelled-*; do
+# check <picture> <reference picture> [ImageMagick operations]: stamps the picture; its saved
+# middle square must match the reference's, cut and compressed the same way.
+check() {
+  local picture=$1 reference=$2 name error
+  shift 2
   name=$(basename "$picture")
   [ "$(stamp "$picture")" = "$saved_box" ] || fail "$name was not stamped: $(cat "$work/run.log")"
-  saved="$work/ルビナ ～ ${name%.*}.jpg"
-  convert "$picture[0]" -background white -alpha remove -alpha off -gravity center -crop 600x600+0+0 +repage \
+  convert "$reference[0]" "$@" -background white -alpha remove -alpha off -gravity center -crop 600x600+0+0 +repage \
     -quality 80 -sampling-factor 2x2 -define jpeg:dct-method=float "$work/reference.jpg"
   # The mean difference inside, in levels of 255: about 0.01 for the same pixels, above 1
   # for a picture one pixel out of place.
-  error=$(convert "$saved" "$work/reference.jpg" -compose difference -composite "$work/inside.png" \
-    -compose multiply -composite -colorspace gray -format "%[fx:mean * 255 / $inside]" info:)
+  error=$(convert "$work/ルビナ ～ ${name%.*}.jpg" "$work/reference.jpg" -compose difference -composite \
+    "$work/inside.png" -compose multiply -composite -colorspace gray -format "%[fx:mean * 255 / $inside]" info:)
   awk -v e="$error" 'BEGIN { exit !(e < 0.2) }' || fail "$name: the middle square differs by $error levels"
   echo "$name: stamped, $error levels from the reference"
+}
+for picture in "$fixtures"/png-{rgb,alpha,16-interlaced,palette,grey}.png "$fixtures"/webp-{lossy,lossless-alpha}.webp \
+  "$fixtures"/heic.heic "$fixtures"/heic-grid.heic "$fixtures"/avif.avif "$fixtures"/gif-*.gif \
+  "$fixtures"/tiff-{strips,tiles,alpha}.tif "$fixtures"/mislabelled-*; do
+  check "$picture" "$picture"
 done
+# HEIF's rotation, against the unturned file turned by ImageMagick.
+check "$fixtures/heic-turned.heic" "$fixtures/heic.heic" -rotate -90
 
 # Orientation and colour: against the JPEG each was made from, upright and in sRGB, white
 # outside the heart; the root-mean-square difference stays within JPEG error (about 0.02),

@@ -137,6 +137,18 @@ TEST(PictureFormats, LoadingReadsTheHeaderOnlyAndADrawDecodesWhatItShows) {
   fs::remove(cut);
 }
 
+TEST(PictureFormats, HeifPicturesAboveTheDecodingLimitAreRefusedWhenDrawn) {
+  TPicture picture;
+  picture.LoadFromFile((kPictures / "heic-too-large.heic").string());
+  EXPECT_EQ(picture.Width(), 9000);
+  try {
+    Drawn(*picture.Graphic(), -4000, -4000, 600, 600);
+    ADD_FAILURE() << "drawn";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_NE(e.Message().find("9000 x 8000"), std::string::npos) << e.Message();
+  }
+}
+
 TEST(PictureFormats, ContentThatIsNoPictureIsRefusedByName) {
   const fs::path text = fs::temp_directory_path() / ("pipsnip-formats-" + std::to_string(::getpid()) + ".webp");
   std::ofstream(text) << "RIFF but no picture";
