@@ -107,10 +107,12 @@ void TBitmap::SetSize(int width, int height) {
     for (int y = 1; y < height; ++y) std::memcpy(ScanLine(y), ScanLine(0), stride);
   }
   int keepW = std::min(width, old.FWidth), keepH = std::min(height, old.FHeight);
-  int wholeBytes = static_cast<int>(static_cast<std::size_t>(keepW) * bits / 8);
-  int firstPartial = wholeBytes * 8 / bits;
+  // Whole bytes of kept pixels in size_t: a row's bits do not fit an int on wide bitmaps.
+  const auto bitsPerPixel = static_cast<std::size_t>(bits);
+  const std::size_t wholeBytes = static_cast<std::size_t>(keepW) * bitsPerPixel / 8;
+  const int firstPartial = static_cast<int>(wholeBytes * 8 / bitsPerPixel);
   for (int y = 0; y < keepH; ++y) {
-    std::memcpy(ScanLine(y), old.ScanLine(y), static_cast<std::size_t>(wholeBytes));
+    std::memcpy(ScanLine(y), old.ScanLine(y), wholeBytes);
     for (int x = firstPartial; x < keepW; ++x) SetIndex(x, y, old.GetIndex(x, y));
   }
   Changed();

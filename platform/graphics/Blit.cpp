@@ -56,8 +56,10 @@ class PixelReader {
       const std::uint8_t* p = row + static_cast<std::size_t>(x) * (bits_ / 8);
       return RGB(p[2], p[1], p[0]);
     }
-    const unsigned bit = static_cast<unsigned>(x) * bits_;
-    const unsigned index = (row[bit >> 3] >> (8 - bits_ - (bit & 7))) & ((1u << bits_) - 1);
+    // The bit position in size_t: x times the depth overflows 32 bits on wide rows.
+    const std::size_t bit = static_cast<std::size_t>(x) * bits_;
+    const unsigned shift = 8 - bits_ - static_cast<unsigned>(bit & 7);
+    const unsigned index = (static_cast<unsigned>(row[bit >> 3]) >> shift) & ((1u << bits_) - 1);
     return palette_[index];
   }
 

@@ -25,7 +25,10 @@ class TFontStyles {
   constexpr bool Contains(TFontStyle s) const { return (bits_ & Bit(s)) != 0; }
   constexpr bool Empty() const { return bits_ == 0; }
   constexpr TFontStyles& operator<<(TFontStyle s) { bits_ |= Bit(s); return *this; }
-  constexpr TFontStyles& operator>>(TFontStyle s) { bits_ &= ~Bit(s); return *this; }
+  constexpr TFontStyles& operator>>(TFontStyle s) {
+    bits_ = static_cast<std::uint8_t>(bits_ & ~Bit(s));
+    return *this;
+  }
   friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
  private:

@@ -7,6 +7,9 @@
 #include "controls/ClearPanel.h"
 #include "controls/ShineSpeedButton.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/Timer.h"
 
@@ -101,6 +104,8 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
     TShineSpeedButton* b = Shine(10 + i * 70, 215, 65, 28, group1[i]);
     b->SetGroupIndex(1);
     b->SetClickDownHook(true);
+    b->OnClick = TNotifyEvent::Bind(this, &TGalleryForm::GroupClicked);
+    FGrouped.push_back(b);
   }
   auto* speed = new TSpeedButton(this);
   speed->SetBounds(220, 215, 65, 28);
@@ -113,7 +118,24 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
     b->SetGroupIndex(2);
     b->SetAllowAllUp(true);
     b->SetAccelCharDown(true);
+    b->OnClick = TNotifyEvent::Bind(this, &TGalleryForm::GroupClicked);
+    FGrouped.push_back(b);
   }
+
+  // One action behind two buttons: both show its caption, which counts the clicks.
+  FCount = new TAction(this);
+  FCount->SetCaption("Count 0");
+  FCount->SetHint("Counts the clicks of both buttons");
+  FCount->OnExecute = TNotifyEvent::Bind(this, &TGalleryForm::CountExecute);
+  for (int i = 0; i < 2; ++i) Shine(10 + i * 85, 255, 80, 28, "")->SetAction(FCount);
+
+  // A bottom-aligned panel that would fill the width but is held to 300 by 24 pixels.
+  auto* held = new TPanel(this);
+  held->Constraints()->SetMaxWidth(300);
+  held->Constraints()->SetMaxHeight(24);
+  held->SetCaption("Held by constraints");
+  held->SetAlign(alBottom);
+  held->SetParent(this);
 
   // A shaped panel cut to its picture, and shaped buttons of each style.
   auto disc = DiscPicture(120);
@@ -121,6 +143,15 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   panel->SetBounds(570, 10, 120, 120);
   panel->SetParent(this);
   panel->Picture()->SetBitmap(disc.get());
+  // Its context click shows a real menu.
+  auto* menu = new TPopupMenu(this);
+  for (const char* caption : {"&Reset the count", "-", "&Hello"}) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(caption);
+    item->OnClick = TNotifyEvent::Bind(this, &TGalleryForm::MenuChosen);
+    menu->Add(item);
+  }
+  panel->SetPopupMenu(menu);
   const TTransBtnStyle styles[] = {sbsPushBtn, sbsFloatBtn, sbsImage};
   const char* styleNames[] = {"Push", "Float", "Image"};
   auto small = DiscPicture(60);
@@ -153,6 +184,29 @@ void TGalleryForm::AnnounceReady(TObject*) {
   const TPoint centre = FHoverProbe->ClientToScreen({FHoverProbe->Width() / 2, FHoverProbe->Height() / 2});
   std::printf("probe %d %d %d %d %06X %06X\n", corner.X, corner.Y, centre.X, centre.Y,
               ColorToPixel(FHoverProbe->Colors()->Color()), ColorToPixel(FHoverProbe->Colors()->Highlight()));
+  for (TShineSpeedButton* b : FGrouped) {
+    const TPoint c = b->ClientToScreen({b->Width() / 2, b->Height() / 2});
+    std::printf("button %s %d %d\n", b->Caption().c_str(), c.X, c.Y);
+  }
   std::printf("ready\n");
+  std::fflush(stdout);
+}
+
+void TGalleryForm::GroupClicked(TObject* Sender) {
+  std::printf("clicked %s:", static_cast<TShineSpeedButton*>(Sender)->Caption().c_str());
+  for (TShineSpeedButton* b : FGrouped) std::printf(" %s=%d", b->Caption().c_str(), b->Down() ? 1 : 0);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+void TGalleryForm::CountExecute(TObject*) { FCount->SetCaption("Count " + std::to_string(++FCounted)); }
+
+void TGalleryForm::MenuChosen(TObject* Sender) {
+  const std::string caption = static_cast<TMenuItem*>(Sender)->Caption();
+  if (caption == "&Reset the count") {
+    FCounted = 0;
+    FCount->SetCaption("Count 0");
+  }
+  std::printf("menu %s\n", caption.c_str());
   std::fflush(stdout);
 }

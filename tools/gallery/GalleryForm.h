@@ -1,11 +1,15 @@
 #pragma once
 // The gallery window: shine buttons of every frame type, shine effect, disabled effect and
 // layout, a group shared with a toolkit speed button, and a shaped panel with shaped buttons
-// of each style.
+// of each style; a popup menu on the shaped panel, one action shared by two buttons, and a
+// panel held by its size constraints. Clicks of the grouped buttons are printed, so that the
+// end-to-end check can follow presses, group changes and accelerators.
 #include <string>
+#include <vector>
 
 #include "platform/ui/Form.h"
 
+class TAction;
 class TShineSpeedButton;
 class TTimer;
 
@@ -19,7 +23,14 @@ class TGalleryForm : public TForm {
  private:
   TShineSpeedButton* Shine(int x, int y, int w, int h, const std::string& caption);
   void AnnounceReady(TObject* Sender);
+  // Prints the Down state of every grouped shine button.
+  void GroupClicked(TObject* Sender);
+  void CountExecute(TObject* Sender);
+  void MenuChosen(TObject* Sender);
 
   TShineSpeedButton* FHoverProbe = nullptr;
   TTimer* FReadyTimer = nullptr;
+  std::vector<TShineSpeedButton*> FGrouped;
+  TAction* FCount = nullptr;
+  int FCounted = 0;
 };

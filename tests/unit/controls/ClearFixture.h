@@ -17,6 +17,7 @@ class TProbe : public Base {
   using Base::Base;
   int Rebuilds = 0;
   using Base::MouseUpViewUpdate;
+  using Base::SetDesigning;
 
  protected:
   void Dispatch(TMessage& m) override {
