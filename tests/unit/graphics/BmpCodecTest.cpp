@@ -26,7 +26,7 @@ void Put(Bytes& b, std::size_t at, std::uint32_t v, int n) {
 
 // A BMP file: file header, an info header of infoSize bytes, the extra bytes (palette or
 // masks) and the pixel data.
-struct BmpSpec {
+struct BmpFields {
   int infoSize = 40;
   int width = 2;
   int height = 2;
@@ -38,7 +38,7 @@ struct BmpSpec {
   std::uint32_t masks[3] = {0, 0, 0};
 };
 
-Bytes Build(const BmpSpec& s) {
+Bytes Build(const BmpFields& s) {
   Bytes b(14 + s.infoSize);
   b[0] = 'B';
   b[1] = 'M';
@@ -66,8 +66,8 @@ Bytes Build(const BmpSpec& s) {
 }
 
 template <class F>
-BmpSpec Layout(F change) {
-  BmpSpec s;
+BmpFields Layout(F change) {
+  BmpFields s;
   change(s);
   return s;
 }
@@ -103,22 +103,22 @@ TEST(BmpCodec, RoundTripsEveryWritableDepth) {
 TEST(BmpCodec, ReadsHeaderVariantsRowOrdersAndMasks) {
   struct Case {
     const char* name;
-    BmpSpec layout;
+    BmpFields layout;
     TPixelFormat format;
     TColor topLeft, topRight, bottomLeft;
   };
   Bytes rows24 = {0, 0, 255, 0, 255, 0, 0, 0,      // bottom row: red, lime
                   255, 0, 0, 255, 255, 255, 0, 0};  // top row: blue, white
-  BmpSpec core = Layout([&](BmpSpec& s) { s.infoSize = 12; s.extra = Bytes{}; s.pixels = rows24; });
-  BmpSpec topDown = Layout([&](BmpSpec& s) { s.height = -2; s.pixels = rows24; });
-  BmpSpec v5 = Layout([&](BmpSpec& s) { s.infoSize = 124; s.pixels = rows24; });
+  BmpFields core = Layout([&](BmpFields& s) { s.infoSize = 12; s.extra = Bytes{}; s.pixels = rows24; });
+  BmpFields topDown = Layout([&](BmpFields& s) { s.height = -2; s.pixels = rows24; });
+  BmpFields v5 = Layout([&](BmpFields& s) { s.infoSize = 124; s.pixels = rows24; });
   // 16 bits 5-6-5: bottom row red, lime; top row blue, black.
-  BmpSpec rgb565 = Layout([&](BmpSpec& s) { s.bits = 16; s.compression = 3; s.extra = Bytes{0, 0xF8, 0, 0, 0xE0, 7, 0, 0, 0x1F, 0, 0, 0}; s.pixels = Bytes{0, 0xF8, 0xE0, 7, 0x1F, 0, 0, 0}; });
+  BmpFields rgb565 = Layout([&](BmpFields& s) { s.bits = 16; s.compression = 3; s.extra = Bytes{0, 0xF8, 0, 0, 0xE0, 7, 0, 0, 0x1F, 0, 0, 0}; s.pixels = Bytes{0, 0xF8, 0xE0, 7, 0x1F, 0, 0, 0}; });
   // 16 bits, default 5-5-5.
-  BmpSpec rgb555 = Layout([&](BmpSpec& s) { s.bits = 16; s.pixels = Bytes{0, 0x7C, 0xE0, 3, 0x1F, 0, 0xFF, 0x7F}; });
-  BmpSpec v4masks = Layout([&](BmpSpec& s) { s.infoSize = 108; s.bits = 32; s.compression = 3; s.pixels = Bytes{0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0}; });
+  BmpFields rgb555 = Layout([&](BmpFields& s) { s.bits = 16; s.pixels = Bytes{0, 0x7C, 0xE0, 3, 0x1F, 0, 0xFF, 0x7F}; });
+  BmpFields v4masks = Layout([&](BmpFields& s) { s.infoSize = 108; s.bits = 32; s.compression = 3; s.pixels = Bytes{0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0, 0}; });
   v4masks.masks[0] = 0x000000FF, v4masks.masks[1] = 0x0000FF00, v4masks.masks[2] = 0x00FF0000;
-  BmpSpec shortPalette = Layout([&](BmpSpec& s) { s.bits = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{0x40, 0, 0, 0, 0x80, 0, 0, 0}; });
+  BmpFields shortPalette = Layout([&](BmpFields& s) { s.bits = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{0x40, 0, 0, 0, 0x80, 0, 0, 0}; });
   std::vector<Case> cases = {
       {"core", core, pf24bit, clBlue, clWhite, clRed},
       {"top-down", topDown, pf24bit, clRed, clLime, clBlue},
@@ -142,7 +142,7 @@ TEST(BmpCodec, ReadsHeaderVariantsRowOrdersAndMasks) {
 TEST(BmpCodec, DecodesRunLengths) {
   // 4 x 3, bottom row first: a run of 3, end of line; a literal of 4 with padding... and a
   // delta that skips the rest, then the end of the picture.
-  BmpSpec rle8 = Layout([&](BmpSpec& s) { s.width = 4; s.height = 3; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{3, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 2, 1, 1, 0, 1}; });
+  BmpFields rle8 = Layout([&](BmpFields& s) { s.width = 4; s.height = 3; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{3, 1, 0, 0, 0, 3, 1, 0, 1, 0, 0, 2, 1, 1, 0, 1}; });
   TBitmap b;
   Load(Build(rle8), b);
   EXPECT_EQ(b.PixelFormat(), pf8bit);
@@ -156,7 +156,7 @@ TEST(BmpCodec, DecodesRunLengths) {
   EXPECT_EQ(row(0), "rrrr");
 
   // RLE4: a run of 3 alternating nibbles, then an absolute run of 3 nibbles (2 bytes + pad).
-  BmpSpec rle4 = Layout([&](BmpSpec& s) { s.width = 6; s.height = 1; s.bits = 4; s.compression = 2; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{3, 0x10, 0, 3, 0x01, 0x10, 0, 1}; });
+  BmpFields rle4 = Layout([&](BmpFields& s) { s.width = 6; s.height = 1; s.bits = 4; s.compression = 2; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{3, 0x10, 0, 3, 0x01, 0x10, 0, 1}; });
   Load(Build(rle4), b);
   EXPECT_EQ(b.PixelFormat(), pf4bit);
   std::string s;
@@ -165,9 +165,9 @@ TEST(BmpCodec, DecodesRunLengths) {
 }
 
 TEST(BmpCodec, MalformedFilesRaiseInvalidGraphic) {
-  const BmpSpec good = Layout([&](BmpSpec& s) { s.pixels = Bytes(16, 0); });
+  const BmpFields good = Layout([&](BmpFields& s) { s.pixels = Bytes(16, 0); });
   auto with = [&](auto change) {
-    BmpSpec s = good;
+    BmpFields s = good;
     change(s);
     return Build(s);
   };
@@ -190,24 +190,24 @@ TEST(BmpCodec, MalformedFilesRaiseInvalidGraphic) {
       {"header past the end", patched(14, 124, 4)},
       {"pixel offset past the end", patched(10, 1000, 4)},
       {"pixel offset inside the header", patched(10, 20, 4)},
-      {"zero width", with([](BmpSpec& s) { s.width = 0; })},
-      {"negative width", with([](BmpSpec& s) { s.width = -2; })},
-      {"zero height", with([](BmpSpec& s) { s.height = 0; })},
-      {"lowest height", with([](BmpSpec& s) { s.height = INT32_MIN; })},
-      {"absurd size", with([](BmpSpec& s) { s.width = s.height = 0x7FFFFFFF; })},
-      {"bad depth", with([](BmpSpec& s) { s.bits = 7; })},
-      {"unknown compression", with([](BmpSpec& s) { s.compression = 9; })},
-      {"RLE8 at 24 bits", with([](BmpSpec& s) { s.compression = 1; })},
-      {"short palette", with([](BmpSpec& s) { s.bits = 8, s.colorsUsed = 3, s.extra = kRedBlue; })},
-      {"palette larger than the depth", with([](BmpSpec& s) { s.bits = 1, s.colorsUsed = 3, s.extra = Bytes(12); })},
+      {"zero width", with([](BmpFields& s) { s.width = 0; })},
+      {"negative width", with([](BmpFields& s) { s.width = -2; })},
+      {"zero height", with([](BmpFields& s) { s.height = 0; })},
+      {"lowest height", with([](BmpFields& s) { s.height = INT32_MIN; })},
+      {"absurd size", with([](BmpFields& s) { s.width = s.height = 0x7FFFFFFF; })},
+      {"bad depth", with([](BmpFields& s) { s.bits = 7; })},
+      {"unknown compression", with([](BmpFields& s) { s.compression = 9; })},
+      {"RLE8 at 24 bits", with([](BmpFields& s) { s.compression = 1; })},
+      {"short palette", with([](BmpFields& s) { s.bits = 8, s.colorsUsed = 3, s.extra = kRedBlue; })},
+      {"palette larger than the depth", with([](BmpFields& s) { s.bits = 1, s.colorsUsed = 3, s.extra = Bytes(12); })},
       {"masks missing", [&] { Bytes b = patched(30, 3, 4); Put(b, 28, 32, 2); b.resize(14 + 40 + 4); return b; }()},
-      {"top-down RLE", with([](BmpSpec& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.height = -2, s.extra = kRedBlue, s.pixels = {0, 1}; })},
-      {"RLE run past the row", with([](BmpSpec& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {3, 1, 0, 1}; })},
-      {"RLE literal past the row", with([](BmpSpec& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 3, 1, 1, 1, 0, 0, 1}; })},
-      {"RLE lines past the bottom", with([](BmpSpec& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 0, 0, 0, 0, 0, 0, 1}; })},
-      {"RLE delta past the end", with([](BmpSpec& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 2, 5, 0, 0, 1}; })},
-      {"RLE without its end", with([](BmpSpec& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {2, 1}; })},
-      {"RLE4 literal cut short", with([](BmpSpec& s) { s.width = 8, s.bits = 4, s.compression = 2, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 6, 0x11}; })},
+      {"top-down RLE", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.height = -2, s.extra = kRedBlue, s.pixels = {0, 1}; })},
+      {"RLE run past the row", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {3, 1, 0, 1}; })},
+      {"RLE literal past the row", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 3, 1, 1, 1, 0, 0, 1}; })},
+      {"RLE lines past the bottom", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 0, 0, 0, 0, 0, 0, 1}; })},
+      {"RLE delta past the end", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 2, 5, 0, 0, 1}; })},
+      {"RLE without its end", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {2, 1}; })},
+      {"RLE4 literal cut short", with([](BmpFields& s) { s.width = 8, s.bits = 4, s.compression = 2, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 6, 0x11}; })},
   };
   for (const Case& c : cases) {
     TBitmap b(1, 1);
@@ -218,7 +218,7 @@ TEST(BmpCodec, MalformedFilesRaiseInvalidGraphic) {
 }
 
 TEST(BmpCodec, HugeRunLengthPictureIsRefusedBeforeAllocating) {
-  BmpSpec layout = Layout([&](BmpSpec& s) { s.width = 40000; s.height = 40000; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{0, 1}; });
+  BmpFields layout = Layout([&](BmpFields& s) { s.width = 40000; s.height = 40000; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = Bytes{0, 1}; });
   Bytes file = Build(layout);
   TBitmap b;
   EXPECT_THROW(Load(file, b), EInvalidGraphic);
@@ -272,7 +272,7 @@ TEST(BmpCodec, AnAreaReadsTheSamePixelsAsTheWholePicture) {
     for (int x = 0; x < width; ++x) pixels16.insert(pixels16.end(), {static_cast<std::uint8_t>(x * 9), static_cast<std::uint8_t>(y * 3)});
     if (width % 2) pixels16.insert(pixels16.end(), {0, 0});
   }
-  sources.push_back({"16-bit top-down", Build(Layout([&](BmpSpec& s) { s.width = width; s.height = -height; s.bits = 16; s.pixels = pixels16; }))});
+  sources.push_back({"16-bit top-down", Build(Layout([&](BmpFields& s) { s.width = width; s.height = -height; s.bits = 16; s.pixels = pixels16; }))});
   // RLE8: each row a run, a literal and a delta; the last two rows one run each.
   Bytes rle;
   for (int row = 0; row < height - 2; ++row) {
@@ -281,7 +281,7 @@ TEST(BmpCodec, AnAreaReadsTheSamePixelsAsTheWholePicture) {
   rle.insert(rle.end(), {37, 9, 0, 0, 37, 8, 0, 1});
   Bytes palette(256 * 4);
   for (int i = 0; i < 256; ++i) palette[i * 4] = static_cast<std::uint8_t>(i), palette[i * 4 + 1] = static_cast<std::uint8_t>(255 - i);
-  sources.push_back({"RLE8", Build(Layout([&](BmpSpec& s) { s.width = width; s.height = height; s.bits = 8; s.compression = 1; s.extra = palette; s.pixels = rle; }))});
+  sources.push_back({"RLE8", Build(Layout([&](BmpFields& s) { s.width = width; s.height = height; s.bits = 8; s.compression = 1; s.extra = palette; s.pixels = rle; }))});
   const TRect areas[] = {Rect(0, 0, width, height), Rect(3, 2, 20, 9), Rect(9, 15, 10, 16), Rect(30, 0, width, height), Rect(0, 22, 37, 23)};
   for (const auto& source : sources) {
     TBitmap whole;
@@ -311,8 +311,8 @@ TEST(BmpCodec, DrawingAtNaturalSizeReadsOnlyWhatTheTargetShows) {
   // 40000 x 40000 at 24 bits: 4.8 GB of rows in a sparse file, far more than a bitmap may
   // hold; drawn into a small target, only the rows it shows are read.
   const int side = 40000;
-  BmpSpec spec = Layout([&](BmpSpec& s) { s.width = side; s.height = side; s.bits = 24; });
-  Bytes file = Build(spec);
+  BmpFields fields = Layout([&](BmpFields& s) { s.width = side; s.height = side; s.bits = 24; });
+  Bytes file = Build(fields);
   const std::string path = Folder("sparse") + "/p.bmp";
   {
     std::ofstream out(path, std::ios::binary);
@@ -337,9 +337,9 @@ TEST(BmpCodec, DrawingAtNaturalSizeReadsOnlyWhatTheTargetShows) {
 
 TEST(BmpCodec, RunLengthBombsFailWithoutTakingTheirClaimedSize) {
   // Only an end code after the header: every pixel of the picture would be made up.
-  const BmpSpec bombs[] = {
-      Layout([&](BmpSpec& s) { s.width = 32767; s.height = 32767; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = {0, 1}; }),
-      Layout([&](BmpSpec& s) { s.width = 0x7FFFFFFF; s.height = 1; s.bits = 4; s.compression = 2; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = {0, 1}; }),
+  const BmpFields bombs[] = {
+      Layout([&](BmpFields& s) { s.width = 32767; s.height = 32767; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = {0, 1}; }),
+      Layout([&](BmpFields& s) { s.width = 0x7FFFFFFF; s.height = 1; s.bits = 4; s.compression = 2; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = {0, 1}; }),
   };
   for (const auto& bomb : bombs) {
     TMemoryStream m;
