@@ -12,7 +12,7 @@ packages=(
   fonts-ipafont-gothic fonts-dejavu-core
   qt6-base-dev libgl-dev libxcb1-dev
   xvfb xdotool x11-utils x11-apps imagemagick libvips-tools openbox xfwm4 dbus weston qt6-wayland
-  desktop-file-utils dpkg-dev file valgrind time
+  desktop-file-utils dpkg-dev file mailcap valgrind time
 )
 
 missing=()
