@@ -19,6 +19,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/JPEGImage.h"
 #include "tests/bench/ChildRun.h"
+#include "tests/bench/HeartMask.h"
 #include "tools/fixturemake/Profiles.h"
 
 extern char** environ;
@@ -76,13 +77,7 @@ void MakeInputs() {
   WriteFile(gFolder / "p3.jpg", WithSegment(plain, 0xE2, icc));
   WriteFile(gFolder / "srgb.icc", fixtures::SrgbProfile());
 
-  TBitmap mask;
-  mask.LoadFromFile(std::string(PIPSNIP_SOURCE_DIR) + "/editions/heart/mask.bmp");
-  TBitmap whiteOnBlack(mask.Width(), mask.Height(), pf24bit);
-  for (int y = 0; y < mask.Height(); ++y)
-    for (int x = 0; x < mask.Width(); ++x)
-      whiteOnBlack.SetPixel(x, y, mask.GetPixel(x, y) == clFuchsia ? clBlack : clWhite);
-  whiteOnBlack.SaveToFile((gFolder / "mask.bmp").string());
+  SaveHeartMaskWhiteOnBlack((gFolder / "mask.bmp").string());
   RunChild({"/usr/bin/convert", (gFolder / "mask.bmp").string(), (gFolder / "mask.png").string()}, gFolder);
 }
 

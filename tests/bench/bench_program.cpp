@@ -24,6 +24,7 @@
 
 #include "app/MainWindow1.h"
 #include "tests/bench/ChildRun.h"
+#include "tests/bench/HeartMask.h"
 #include "tests/bench/PhotoPicture.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/base/CommandLine.h"
@@ -49,13 +50,7 @@ void MakeInputs() {
   jpeg.SetCompressionQuality(90);
   jpeg.SaveToFile(Picture());
 
-  TBitmap mask;
-  mask.LoadFromFile(std::string(PIPSNIP_SOURCE_DIR) + "/editions/heart/mask.bmp");
-  TBitmap whiteOnBlack(mask.Width(), mask.Height(), pf24bit);
-  for (int y = 0; y < mask.Height(); ++y)
-    for (int x = 0; x < mask.Width(); ++x)
-      whiteOnBlack.SetPixel(x, y, mask.GetPixel(x, y) == clFuchsia ? clBlack : clWhite);
-  whiteOnBlack.SaveToFile((gFolder / "mask.bmp").string());
+  SaveHeartMaskWhiteOnBlack((gFolder / "mask.bmp").string());
 }
 
 void BM_Program(benchmark::State& state) {
