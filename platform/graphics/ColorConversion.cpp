@@ -22,6 +22,8 @@ constexpr cmsUInt32Number Flags = cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOC
 cmsUInt32Number SourceFormat(TColorSource source) {
   switch (source) {
     case TColorSource::Gray: return TYPE_GRAY_8;
+    // The first byte of three read as the grey level; the other two skipped.
+    case TColorSource::GrayAsBgr: return COLORSPACE_SH(PT_GRAY) | CHANNELS_SH(1) | EXTRA_SH(2) | BYTES_SH(1);
     case TColorSource::Rgb: return TYPE_RGB_8;
     case TColorSource::Bgr: return TYPE_BGR_8;
     case TColorSource::Rgba: return TYPE_RGBA_8;
@@ -34,7 +36,8 @@ cmsUInt32Number SourceFormat(TColorSource source) {
 
 cmsColorSpaceSignature SourceSpace(TColorSource source) {
   switch (source) {
-    case TColorSource::Gray: return cmsSigGrayData;
+    case TColorSource::Gray:
+    case TColorSource::GrayAsBgr: return cmsSigGrayData;
     case TColorSource::Cmyk:
     case TColorSource::InvertedCmyk: return cmsSigCmykData;
     default: return cmsSigRgbData;
@@ -50,16 +53,17 @@ bool HasAlpha(TColorSource source) { return source == TColorSource::Rgba || sour
 // passes there cannot move any other value further. CMYK is never sRGB.
 bool LeavesSrgbAsIs(cmsHTRANSFORM transform, TColorSource source, TColorTarget target) {
   if (source == TColorSource::Cmyk || source == TColorSource::InvertedCmyk) return false;
+  const bool grey = source == TColorSource::Gray || source == TColorSource::GrayAsBgr;
   std::vector<std::array<std::uint8_t, 3>> colours;
   for (int v = 0; v < 256; ++v) {
     const auto c = static_cast<std::uint8_t>(v);
     colours.push_back({c, c, c});
-    if (source == TColorSource::Gray) continue;
+    if (grey) continue;
     colours.push_back({c, 0, 0});
     colours.push_back({0, c, 0});
     colours.push_back({0, 0, c});
   }
-  if (source != TColorSource::Gray) {
+  if (!grey) {
     for (int r = 0; r < 256; r += 15)
       for (int g = 0; g < 256; g += 15)
         for (int b = 0; b < 256; b += 15)

@@ -12,7 +12,8 @@
 #include <memory>
 
 // Source pixels. InvertedCmyk stores 255 for no ink, as Adobe's encoders write CMYK JPEGs.
-enum class TColorSource { Gray, Rgb, Bgr, Rgba, Bgra, Cmyk, InvertedCmyk };
+// GrayAsBgr is grey decoded as three equal bytes of blue, green and red.
+enum class TColorSource { Gray, GrayAsBgr, Rgb, Bgr, Rgba, Bgra, Cmyk, InvertedCmyk };
 // Target pixels: blue, green, red; Bgra adds a fourth byte, the source's alpha where the
 // source has one and left as it was otherwise.
 enum class TColorTarget { Bgr, Bgra };

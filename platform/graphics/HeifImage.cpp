@@ -10,6 +10,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/HeifCanvas.h"
 #include "platform/graphics/PictureSource.h"
 
 using pipsnip::detail::BlendOntoWhite;
@@ -48,6 +49,24 @@ struct HeifFile {
     Width = heif_image_handle_get_width(handle);
     Height = heif_image_handle_get_height(handle);
     if (Width <= 0 || Height <= 0) RaiseDamaged("HEIF", "no picture size");
+  }
+
+  // Refuses a picture whose decoding would need more than MaxPixels: its stated size, or the
+  // canvas that a grid or an overlay allocates whatever size the file states.
+  void CheckDecodingSize() const {
+    heif_item_id primary = 0;
+    Check(heif_context_get_primary_image_ID(Context.get(), &primary));
+    const auto canvas = pipsnip::detail::HeifDerivedCanvas(View->Data(), View->Size(), primary);
+    RefuseAbove(Width, Height);
+    if (canvas) RefuseAbove(canvas->Width, canvas->Height);
+  }
+
+  static void RefuseAbove(std::int64_t width, std::int64_t height) {
+    if (width * height <= THeifImage::MaxPixels) return;
+    std::string text = STooLarge;
+    text.replace(text.find("%d"), 2, std::to_string(width));
+    text.replace(text.find("%d"), 2, std::to_string(height));
+    throw EInvalidGraphic(text);
   }
 
   std::unique_ptr<TPictureSource::TView> View;  // outlives the context that reads it
@@ -92,12 +111,7 @@ TSourceHeader THeifImage::ReadHeader(const TPictureSource& source) {
 
 void THeifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
   HeifFile file(source);
-  if (static_cast<std::int64_t>(file.Width) * file.Height > MaxPixels) {
-    std::string text = STooLarge;
-    text.replace(text.find("%d"), 2, std::to_string(file.Width));
-    text.replace(text.find("%d"), 2, std::to_string(file.Height));
-    throw EInvalidGraphic(text);
-  }
+  file.CheckDecodingSize();
   const bool alpha = heif_image_handle_has_alpha_channel(file.Primary.get()) != 0;
   std::unique_ptr<heif_decoding_options, FreeOptions> options(heif_decoding_options_alloc());
   heif_image* decoded = nullptr;

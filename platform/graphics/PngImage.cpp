@@ -44,6 +44,7 @@ struct PngReader {
   png_uint_32 Height = 0;
   int Channels = 0;  // of the rows as read: 3 (blue, green, red) or 4 (with alpha)
   int Passes = 1;
+  bool Gray = false;  // stored as grey levels
 };
 
 // Reads the chunks up to the pixels and sets up rows of 8-bit blue, green, red (and alpha).
@@ -52,6 +53,7 @@ bool ReadInfo(PngReader& r) {
   png_read_info(r.Png, r.Info);
   r.Width = png_get_image_width(r.Png, r.Info);
   r.Height = png_get_image_height(r.Png, r.Info);
+  r.Gray = (png_get_color_type(r.Png, r.Info) & PNG_COLOR_MASK_COLOR) == 0;
   png_set_expand(r.Png);
   png_set_scale_16(r.Png);
   png_set_gray_to_rgb(r.Png);
@@ -111,6 +113,7 @@ TSourceHeader TPngImage::ReadHeader(const TPictureSource& source) {
   TSourceHeader header;
   header.Width = static_cast<int>(reader.Width);
   header.Height = static_cast<int>(reader.Height);
+  header.Gray = reader.Gray;
   png_bytep exif = nullptr;
   png_uint_32 exifSize = 0;
   if (png_get_eXIf_1(reader.Png, reader.Info, &exifSize, &exif) != 0 && exif != nullptr) {

@@ -63,7 +63,8 @@ void TSourceImage::LoadFromStream(TStream& stream) {
   const TSourceHeader header = ReadHeader(*source);
   if (header.Width <= 0 || header.Height <= 0) throw EInvalidGraphic();
   std::shared_ptr<const TColorConversion> conversion =
-      TColorConversion::ToSrgb(header.IccProfile.data(), header.IccProfile.size(), TColorSource::Bgr);
+      TColorConversion::ToSrgb(header.IccProfile.data(), header.IccProfile.size(),
+                               header.Gray ? TColorSource::GrayAsBgr : TColorSource::Bgr);
   Clear();
   FSource = std::move(source);
   FWidth = header.Width;

@@ -24,6 +24,7 @@ struct TSourceHeader {
   int Height = 0;
   TOrientation Orientation;
   std::vector<std::uint8_t> IccProfile;  // empty: sRGB
+  bool Gray = false;  // grey levels, decoded as equal blue, green and red; a grey profile applies
 };
 
 class TSourceImage : public TGraphic {

@@ -107,6 +107,9 @@ TSourceHeader TTiffImage::ReadHeader(const TPictureSource& source) {
   if (TIFFGetField(reader.FTiff, TIFFTAG_ORIENTATION, &orientation)) {
     header.Orientation = TOrientation::FromExif(orientation);
   }
+  // libtiff gives grey (0 for black) as equal red, green and blue.
+  std::uint16_t photometric = 0;
+  header.Gray = TIFFGetField(reader.FTiff, TIFFTAG_PHOTOMETRIC, &photometric) && photometric == PHOTOMETRIC_MINISBLACK;
   std::uint32_t profileSize = 0;
   void* profile = nullptr;
   if (TIFFGetField(reader.FTiff, TIFFTAG_ICCPROFILE, &profileSize, &profile) && profile != nullptr) {

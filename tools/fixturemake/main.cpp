@@ -172,6 +172,7 @@ int Run(int argc, char** argv) {
                     : name == "srgb"  ? fixtures::SrgbProfile()
                     : name == "srgb-table" ? fixtures::TabulatedSrgbProfile()
                     : name == "gray"  ? fixtures::GrayGammaProfile(2.2)
+                    : name == "gray-linear" ? fixtures::GrayGammaProfile(1.0)
                     : name == "cmyk"  ? fixtures::CmykProfile()
                     : name == "cmyk-small" ? fixtures::CmykProfile(3)
                                       : throw std::runtime_error("unknown profile " + name);

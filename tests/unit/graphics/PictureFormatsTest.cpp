@@ -11,6 +11,7 @@
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ColorConversion.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Picture.h"
 
@@ -138,14 +139,47 @@ TEST(PictureFormats, LoadingReadsTheHeaderOnlyAndADrawDecodesWhatItShows) {
 }
 
 TEST(PictureFormats, HeifPicturesAboveTheDecodingLimitAreRefusedWhenDrawn) {
-  TPicture picture;
-  picture.LoadFromFile((kPictures / "heic-too-large.heic").string());
-  EXPECT_EQ(picture.Width(), 9000);
-  try {
-    Drawn(*picture.Graphic(), -4000, -4000, 600, 600);
-    ADD_FAILURE() << "drawn";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_NE(e.Message().find("9000 x 8000"), std::string::npos) << e.Message();
+  // The stated size, and a grid's canvas that its data make larger than the stated size.
+  const struct {
+    const char* file;
+    int width;
+    const char* size;
+  } cases[] = {{"heic-too-large.heic", 9000, "9000 x 8000"}, {"heic-grid-large-canvas.heic", 800, "24000 x 24000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TPicture picture;
+    picture.LoadFromFile((kPictures / c.file).string());
+    EXPECT_EQ(picture.Width(), c.width);
+    try {
+      Drawn(*picture.Graphic(), -100, -100, 600, 600);
+      ADD_FAILURE() << "drawn";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(e.Message().find(c.size), std::string::npos) << e.Message();
+    }
+  }
+}
+
+// Grey pictures with a grey profile (a linear curve): the levels go through the profile, as the
+// same picture untagged converted by it, to equal red, green and blue.
+TEST(PictureFormats, GreyWithAGreyProfileGoesThroughIt) {
+  std::ifstream in(fs::path(PIPSNIP_BINARY_DIR) / "tests/e2e/metadata/gray-linear.icc", std::ios::binary);
+  const std::vector<std::uint8_t> profile{std::istreambuf_iterator<char>(in), {}};
+  const auto conversion = TColorConversion::ToSrgb(profile.data(), profile.size(), TColorSource::GrayAsBgr);
+  ASSERT_NE(conversion, nullptr);
+  TPicture untagged;
+  untagged.LoadFromFile((kPictures / "png-grey.png").string());
+  const auto plain = Drawn(*untagged.Graphic(), 0, 0, 800, 600);
+  TBitmap reference(800, 600, pf24bit);
+  for (int y = 0; y < 600; ++y) {
+    conversion->Convert(plain->ScanLine(y), reference.ScanLine(y), 800);
+  }
+  for (const char* file : {"png-grey-linear.png", "tiff-grey-linear.tif"}) {
+    SCOPED_TRACE(file);
+    TPicture tagged;
+    tagged.LoadFromFile((kPictures / file).string());
+    const auto drawn = Drawn(*tagged.Graphic(), 0, 0, 800, 600);
+    EXPECT_EQ(Differing(*drawn, 0, 0, reference, 800, 600), 0);
+    EXPECT_GT(Differing(*drawn, 0, 0, *plain, 800, 600), 1000);
   }
 }
 
