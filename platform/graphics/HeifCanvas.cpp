@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <vector>
 
+#include "platform/graphics/PictureSource.h"
 #include "platform/graphics/SourceImage.h"
 
 namespace pipsnip::detail {
@@ -131,14 +133,39 @@ constexpr std::uint32_t FourCC(const char (&text)[5]) {
          std::uint32_t{static_cast<unsigned char>(text[2])} << 8 | static_cast<unsigned char>(text[3]);
 }
 
+// The body of the first top-level meta box, walking the other boxes by their headers alone.
+std::vector<std::uint8_t> MetaBox(const TPictureSource& source) {
+  // libheif holds the box whole as well; larger ones are no picture's.
+  constexpr std::uint64_t kLargestMeta = std::uint64_t{64} << 20;
+  std::uint64_t at = 0;
+  std::uint8_t head[16];
+  while (source.ReadAt(static_cast<std::size_t>(at), head, sizeof head) >= 8) {
+    TReader r(head, sizeof head);
+    std::uint64_t length = r.Number(4);
+    const bool meta = std::memcmp(head + 4, "meta", 4) == 0;
+    r.Skip(4);
+    std::uint64_t header = 8;
+    if (length == 1) length = r.Number(8), header = 16;
+    else if (length == 0) length = source.Size() - at;
+    if (length < header || length > source.Size() - at) break;
+    if (meta) {
+      if (length - header > kLargestMeta) break;
+      std::vector<std::uint8_t> body(static_cast<std::size_t>(length - header));
+      body.resize(source.ReadAt(static_cast<std::size_t>(at + header), body.data(), body.size()));
+      return body;
+    }
+    at += length;
+  }
+  return {};
+}
+
 }  // namespace
 
-std::optional<THeifCanvas> HeifDerivedCanvas(const std::uint8_t* data, std::size_t size, std::uint32_t item) {
-  TBox meta;
-  ForEachBox(data, size, [&](const TBox& box) { return Is(box, "meta") ? (meta = box, true) : false; });
-  if (meta.Body == nullptr || meta.Size < 4) return std::nullopt;
+std::optional<THeifCanvas> HeifDerivedCanvas(const TPictureSource& source, std::uint32_t item) {
+  const std::vector<std::uint8_t> meta = MetaBox(source);
+  if (meta.size() < 4) return std::nullopt;
   TBox iinf, iloc, idat;
-  ForEachBox(meta.Body + 4, meta.Size - 4, [&](const TBox& box) {
+  ForEachBox(meta.data() + 4, meta.size() - 4, [&](const TBox& box) {
     if (Is(box, "iinf")) iinf = box;
     else if (Is(box, "iloc")) iloc = box;
     else if (Is(box, "idat")) idat = box;
@@ -149,12 +176,19 @@ std::optional<THeifCanvas> HeifDerivedCanvas(const std::uint8_t* data, std::size
   if (!type || (*type != FourCC("grid") && *type != FourCC("iovl"))) return std::nullopt;
   const std::optional<TItemLocation> location = Locate(iloc, item);
   if (!location || location->Method > 1) RaiseDamaged("HEIF", "unreadable derived picture");
-  const std::uint8_t* base = location->Method == 0 ? data : idat.Body;
-  const std::size_t available = location->Method == 0 ? size : idat.Size;
-  if (base == nullptr || location->Offset > available) RaiseDamaged("HEIF", "unreadable derived picture");
-  const std::size_t end = static_cast<std::size_t>(location->Offset) +
-                          static_cast<std::size_t>(std::min<std::uint64_t>(location->Length, available - location->Offset));
-  TReader r(base + location->Offset, end - static_cast<std::size_t>(location->Offset));
+  // The header of a grid or an overlay: at most 20 bytes.
+  std::uint8_t data[20] = {};
+  std::size_t got = 0;
+  const std::uint64_t wanted = std::min<std::uint64_t>(location->Length, sizeof data);
+  if (location->Method == 0) {
+    if (location->Offset < source.Size()) {
+      got = source.ReadAt(static_cast<std::size_t>(location->Offset), data, static_cast<std::size_t>(wanted));
+    }
+  } else if (idat.Body != nullptr && location->Offset < idat.Size) {
+    got = std::min<std::size_t>(static_cast<std::size_t>(wanted), idat.Size - static_cast<std::size_t>(location->Offset));
+    std::memcpy(data, idat.Body + location->Offset, got);
+  }
+  TReader r(data, got);
   r.Skip(1);  // version
   const bool wide = (r.Number(1) & 1) != 0;
   r.Skip(*type == FourCC("grid") ? 2 : 8);  // rows and columns; an overlay's fill colour

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+class TPictureSource;
+
 namespace pipsnip::detail {
 
 struct THeifCanvas {
@@ -16,6 +18,6 @@ struct THeifCanvas {
 // The canvas of item `item` when it is a grid or an overlay; nothing for any other item or when
 // the item's type cannot be found. A grid or an overlay whose data cannot be read raises
 // EInvalidGraphic.
-std::optional<THeifCanvas> HeifDerivedCanvas(const std::uint8_t* data, std::size_t size, std::uint32_t item);
+std::optional<THeifCanvas> HeifDerivedCanvas(const TPictureSource& source, std::uint32_t item);
 
 }  // namespace pipsnip::detail

@@ -37,11 +37,47 @@ void Check(const heif_error& error) {
   if (error.code != heif_error_Ok) RaiseDamaged("HEIF", error.message != nullptr ? error.message : "error");
 }
 
-// The file read from its view, and its primary picture.
+// libheif reads the source where it asks, never a mapping: a file that shrinks under a mapping
+// ends the process with SIGBUS. libheif cannot take a failed read (it asserts), so bytes missing
+// from a file cut short read as zeros, and the cursor remembers it for the caller to raise.
+struct SourceCursor {
+  const TPictureSource& Source;
+  std::int64_t Position = 0;
+  bool CutShort = false;
+
+  static std::int64_t GetPosition(void* user) { return static_cast<SourceCursor*>(user)->Position; }
+  static int Read(void* data, std::size_t size, void* user) {
+    auto* cursor = static_cast<SourceCursor*>(user);
+    const std::size_t got = cursor->Source.ReadAt(static_cast<std::size_t>(cursor->Position), data, size);
+    if (got < size) {
+      std::memset(static_cast<std::uint8_t*>(data) + got, 0, size - got);
+      cursor->CutShort = true;
+    }
+    cursor->Position += static_cast<std::int64_t>(size);
+    return 0;
+  }
+  static int Seek(std::int64_t position, void* user) {
+    auto* cursor = static_cast<SourceCursor*>(user);
+    if (position < 0) return 1;
+    cursor->Position = position;
+    return 0;
+  }
+  static heif_reader_grow_status WaitForFileSize(std::int64_t size, void* user) {
+    const auto* cursor = static_cast<SourceCursor*>(user);
+    return size >= 0 && static_cast<std::uint64_t>(size) <= cursor->Source.Size() ? heif_reader_grow_status_size_reached
+                                                                                  : heif_reader_grow_status_size_beyond_eof;
+  }
+};
+
+const heif_reader kSourceReader{1, SourceCursor::GetPosition, SourceCursor::Read, SourceCursor::Seek,
+                                SourceCursor::WaitForFileSize};
+
+// The file read through its source, and its primary picture.
 struct HeifFile {
-  explicit HeifFile(const TPictureSource& source) : View(source.View()), Context(heif_context_alloc()) {
+  explicit HeifFile(const TPictureSource& source) : Source(source), Cursor{source}, Context(heif_context_alloc()) {
     if (!Context) RaiseDamaged("HEIF", "out of memory");
-    Check(heif_context_read_from_memory_without_copy(Context.get(), View->Data(), View->Size(), nullptr));
+    Check(heif_context_read_from_reader(Context.get(), &kSourceReader, &Cursor, nullptr));
+    CheckWhole();
     heif_image_handle* handle = nullptr;
     Check(heif_context_get_primary_image_handle(Context.get(), &handle));
     Primary.reset(handle);
@@ -51,25 +87,30 @@ struct HeifFile {
     if (Width <= 0 || Height <= 0) RaiseDamaged("HEIF", "no picture size");
   }
 
+  void CheckWhole() const {
+    if (Cursor.CutShort) RaiseDamaged("HEIF", "file cut short");
+  }
+
   // Refuses a picture whose decoding would need more than MaxPixels: its stated size, or the
   // canvas that a grid or an overlay allocates whatever size the file states.
   void CheckDecodingSize() const {
     heif_item_id primary = 0;
     Check(heif_context_get_primary_image_ID(Context.get(), &primary));
-    const auto canvas = pipsnip::detail::HeifDerivedCanvas(View->Data(), View->Size(), primary);
-    RefuseAbove(Width, Height);
+    const auto canvas = pipsnip::detail::HeifDerivedCanvas(Source, primary);
+    RefuseAbove(static_cast<std::uint32_t>(Width), static_cast<std::uint32_t>(Height));
     if (canvas) RefuseAbove(canvas->Width, canvas->Height);
   }
 
-  static void RefuseAbove(std::int64_t width, std::int64_t height) {
-    if (width * height <= THeifImage::MaxPixels) return;
+  static void RefuseAbove(std::uint64_t width, std::uint64_t height) {
+    if (width * height <= static_cast<std::uint64_t>(THeifImage::MaxPixels)) return;
     std::string text = STooLarge;
     text.replace(text.find("%d"), 2, std::to_string(width));
     text.replace(text.find("%d"), 2, std::to_string(height));
     throw EInvalidGraphic(text);
   }
 
-  std::unique_ptr<TPictureSource::TView> View;  // outlives the context that reads it
+  const TPictureSource& Source;
+  SourceCursor Cursor;  // outlives the context that reads through it
   std::unique_ptr<heif_context, FreeContext> Context;
   std::unique_ptr<heif_image_handle, FreeHandle> Primary;
   int Width = 0;
@@ -118,6 +159,7 @@ void THeifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   Check(heif_decode_image(file.Primary.get(), &decoded, heif_colorspace_RGB,
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
   std::unique_ptr<heif_image, FreeImage> image(decoded);
+  file.CheckWhole();
   int stride = 0;
   const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
   if (plane == nullptr || heif_image_get_width(image.get(), heif_channel_interleaved) < area.Right ||

@@ -1,7 +1,6 @@
 #include "platform/graphics/PictureSource.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,23 +54,18 @@ class MemoryView : public TPictureSource::TView {
   }
 };
 
-class MappedView : public TPictureSource::TView {
+// A file is read, not mapped: a mapping ends the process with SIGBUS when the file shrinks
+// under it.
+class ReadView : public TPictureSource::TView {
  public:
-  MappedView(int handle, std::uint64_t offset, std::size_t size) {
-    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
-    FSkip = static_cast<std::size_t>(offset % page);
-    FLength = size + FSkip;
-    FMapping = ::mmap(nullptr, FLength, PROT_READ, MAP_PRIVATE, handle, static_cast<off_t>(offset - FSkip));
-    if (FMapping == MAP_FAILED) throw EOutOfResources(std::strerror(errno));
-    FData = static_cast<const std::uint8_t*>(FMapping) + FSkip;
-    FSize = size;
+  ReadView(const TPictureSource& source, std::size_t size) : FBytes(size) {
+    FBytes.resize(source.ReadAt(0, FBytes.data(), size));
+    FData = FBytes.data();
+    FSize = FBytes.size();
   }
-  ~MappedView() override { ::munmap(FMapping, FLength); }
 
  private:
-  void* FMapping = nullptr;
-  std::size_t FSkip = 0;
-  std::size_t FLength = 0;
+  std::vector<std::uint8_t> FBytes;
 };
 
 }  // namespace
@@ -108,7 +102,7 @@ std::shared_ptr<const TPictureSource> TPictureSource::FromStream(TStream& stream
 }
 
 std::size_t TPictureSource::ReadAt(std::size_t offset, void* buffer, std::size_t count) const {
-  if (offset >= FSize) return 0;
+  if (offset >= FSize || count == 0) return 0;
   count = std::min(count, FSize - offset);
   if (FHandle < 0) {
     std::memcpy(buffer, FBytes.data() + offset, count);
@@ -136,9 +130,10 @@ TPictureSource::TFile TPictureSource::OpenFile() const {
   return TFile(file);
 }
 
-std::unique_ptr<TPictureSource::TView> TPictureSource::View() const {
-  if (FHandle < 0 || FSize == 0) return std::make_unique<MemoryView>(FBytes.data(), FBytes.size());
-  return std::make_unique<MappedView>(FHandle, FOffset, FSize);
+std::unique_ptr<TPictureSource::TView> TPictureSource::View(std::size_t count) const {
+  count = std::min(count, FSize);
+  if (FHandle < 0) return std::make_unique<MemoryView>(FBytes.data(), count);
+  return std::make_unique<ReadView>(*this, count);
 }
 
 void TPictureSource::WriteTo(TStream& stream) const {

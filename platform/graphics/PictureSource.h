@@ -30,7 +30,8 @@ class TPictureSource {
   using TFile = std::unique_ptr<std::FILE, TCloseFile>;
   TFile OpenFile() const;
 
-  // The bytes in memory (a file is mapped, not read) for as long as the view lives.
+  // The first `count` bytes (all by default) in memory for as long as the view lives: held
+  // bytes are shared, a file's are read.
   class TView {
    public:
     virtual ~TView() = default;
@@ -41,7 +42,7 @@ class TPictureSource {
     const std::uint8_t* FData = nullptr;
     std::size_t FSize = 0;
   };
-  std::unique_ptr<TView> View() const;
+  std::unique_ptr<TView> View(std::size_t count = SIZE_MAX) const;
 
   // Writes all the bytes to stream.
   void WriteTo(TStream& stream) const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/base/Exceptions.h"
@@ -18,6 +19,21 @@ using pipsnip::detail::RaiseDamaged;
 namespace {
 
 constexpr const char* SAnimatedWebP = "アニメーションの WebP イメージは読み込めません";
+constexpr const char* STooLarge = "WebP イメージが大きすぎます";
+
+// The bytes of the RIFF container, read into memory (a file may carry more after it). A lossy
+// picture of the largest size WebP allows takes a few tens of megabytes; larger files are
+// refused rather than read.
+std::unique_ptr<TPictureSource::TView> RiffView(const TPictureSource& source) {
+  constexpr std::size_t kLargestFile = std::size_t{256} << 20;
+  std::uint8_t head[8];
+  if (source.ReadAt(0, head, sizeof head) < sizeof head) RaiseDamaged("WebP", "not enough data");
+  const std::size_t riff = std::size_t{head[4]} | std::size_t{head[5]} << 8 | std::size_t{head[6]} << 16 |
+                           std::size_t{head[7]} << 24;
+  const std::size_t length = riff + 8 + (riff & 1);
+  if (length > kLargestFile) throw EInvalidGraphic(STooLarge);
+  return source.View(length);
+}
 
 const char* StatusText(VP8StatusCode status) {
   switch (status) {
@@ -45,7 +61,7 @@ bool TWebPImage::IsWebP(const std::uint8_t* data, std::size_t size) {
 }
 
 TSourceHeader TWebPImage::ReadHeader(const TPictureSource& source) {
-  auto view = source.View();
+  auto view = RiffView(source);
   const WebPBitstreamFeatures features = Features(view->Data(), view->Size());
   TSourceHeader header;
   header.Width = features.width;
@@ -68,7 +84,7 @@ TSourceHeader TWebPImage::ReadHeader(const TPictureSource& source) {
 }
 
 void TWebPImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
-  auto view = source.View();
+  auto view = RiffView(source);
   const WebPBitstreamFeatures features = Features(view->Data(), view->Size());
   if (area.Right > features.width || area.Bottom > features.height) RaiseDamaged("WebP", "size changed");
   // The decoder crops from even columns and rows only, and smooths the colours of the crop's

@@ -105,23 +105,29 @@ TEST(PictureFormats, TransparencyLiesOnWhite) {
   }
 }
 
+// Cut to 35 % before loading, or after loading (the file shrinking under the program, which
+// must not end it as a mapping would).
 TEST(PictureFormats, DamagedDataAreAnErrorNeverGreyPixels) {
-  for (const Fixture& f : kFixtures) {
-    const std::string file = f.file;
-    if (file.starts_with("mislabelled")) continue;
-    SCOPED_TRACE(file);
-    const fs::path cut = Copy(kPictures / file, file, fs::file_size(kPictures / file) * 35 / 100);
-    bool raised = false;
-    try {
-      TPicture picture;
-      picture.LoadFromFile(cut.string());
-      Drawn(*picture.Graphic(), 0, 0, 800, 600);
-    } catch (const EInvalidGraphic& e) {
-      raised = true;
-      EXPECT_FALSE(e.Message().empty());
+  for (const bool afterLoading : {false, true}) {
+    for (const Fixture& f : kFixtures) {
+      const std::string file = f.file;
+      if (file.starts_with("mislabelled")) continue;
+      SCOPED_TRACE(file + (afterLoading ? " cut after loading" : " cut before loading"));
+      const std::uintmax_t size = fs::file_size(kPictures / file);
+      const fs::path cut = Copy(kPictures / file, file, afterLoading ? size : size * 35 / 100);
+      bool raised = false;
+      try {
+        TPicture picture;
+        picture.LoadFromFile(cut.string());
+        if (afterLoading) fs::resize_file(cut, size * 35 / 100);
+        Drawn(*picture.Graphic(), 0, 0, 800, 600);
+      } catch (const EInvalidGraphic& e) {
+        raised = true;
+        EXPECT_FALSE(e.Message().empty());
+      }
+      EXPECT_TRUE(raised);
+      fs::remove(cut);
     }
-    EXPECT_TRUE(raised);
-    fs::remove(cut);
   }
 }
 
