@@ -60,8 +60,9 @@ for picture in "$fixtures"/png-{rgb,alpha,16-interlaced,palette,grey}.png "$fixt
   "$fixtures"/tiff-{strips,tiles,alpha}.tif "$fixtures"/mislabelled-*; do
   check "$picture" "$picture"
 done
-# HEIF's rotation, against the unturned file turned by ImageMagick.
+# HEIF's rotation and mirroring, against the unturned file turned by ImageMagick.
 check "$fixtures/heic-turned.heic" "$fixtures/heic.heic" -rotate -90
+check "$fixtures/heic-turned-mirrored.heic" "$fixtures/heic.heic" -rotate -90 -flip
 
 # Orientation and colour: against the JPEG each was made from, upright and in sRGB, white
 # outside the heart; the root-mean-square difference stays within JPEG error (about 0.02),
