@@ -276,6 +276,14 @@ void BmpFile::ReadArea(const TRect& area, TBitmap& out) const {
         for (int x = 0; x < area.Width(); ++x) dst[4 * x + 3] = 0;
       continue;
     }
+    if (FBits <= 8 && skipped == area.Left) {
+      // Packed indices that start on a byte: the file's row is the bitmap's row. Pixels past
+      // the area in the last byte are cleared, as a bitmap's padding is.
+      std::memcpy(dst, span.data(), span.size());
+      const std::size_t used = static_cast<std::size_t>(area.Width()) * static_cast<std::size_t>(FBits) % 8;
+      if (used != 0) dst[span.size() - 1] &= static_cast<std::uint8_t>(0xFF00u >> used);
+      continue;
+    }
     for (int x = area.Left; x < area.Right; ++x) {
       const int outX = x - area.Left;
       if (masked) {
