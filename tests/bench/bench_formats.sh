@@ -5,7 +5,8 @@
 # system, threads included) and peak resident memory over the runs, taken alternately.
 #   bash tests/bench/bench_formats.sh [build folder] [runs]
 # Goals: faster than ImageMagick for every format; peak under 80 MiB where the library
-# decodes in part (all but HEIC and AVIF, which libheif decodes whole).
+# decodes in part: all but HEIC and AVIF, which libheif decodes whole, and lossless WebP,
+# whose decoder keeps the whole picture as 4-byte pixels for its back references.
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-3}
