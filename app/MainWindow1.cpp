@@ -9,6 +9,7 @@
 #include "app/FileReplace.h"
 #include "app/InformationAddress.h"
 #include "app/OutputName.h"
+#include "app/PictureBatch.h"
 #include "app/ProgramTexts.h"
 #include "controls/ClearCtrlClasses.h"
 #include "controls/ClearPanel.h"
@@ -50,6 +51,19 @@ bool IsRegularFile(const std::string& path) {
   const std::size_t end = path.find_last_not_of(' ');
   struct stat info {};
   return end != std::string::npos && ::stat(path.substr(0, end + 1).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Inside a catch block: the text the exception report would show for what is being handled.
+std::string FailureText() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    return ExceptionReportText(e);
+  } catch (const std::exception& e) {
+    return ExceptionReportText(Exception(e.what()));
+  } catch (...) {
+    return ExceptionReportText(Exception());
+  }
 }
 }  // namespace
 
@@ -103,7 +117,17 @@ void TMainForm1::FormCreate(TObject* /*Sender*/) {
     ShellExecute(MainForm1->Handle(), "OPEN", InformationAddress(PIPSNIP_INFO_SITE, baseName), "", "", SW_SHOW);
     return;
   }
+  std::vector<std::string> pictures = TPictureBatch::PicturesOf(args);
+  if (!pictures.empty()) {
+    FBatch = std::make_unique<TPictureBatch>(std::move(pictures));
+    TakeNextPicture();
+    return;
+  }
   for (int i = 1; i <= args.ParamCount(); ++i) FSourcePath += args.ParamStr(i) + " ";
+  TakePicture();
+}
+
+void TMainForm1::TakePicture() {
   // The path as the user gave it: without the blank that ends the joined text.
   const std::string path = FSourcePath.substr(0, FSourcePath.size() - 1);
   // Without a picture the run ends at the first tick, so the user is told why here.
@@ -119,15 +143,66 @@ void TMainForm1::FormCreate(TObject* /*Sender*/) {
   }
 }
 
+void TMainForm1::TakeNextPicture() {
+  // A failed load keeps the picture it would have replaced.
+  Image1->Picture()->SetGraphic(nullptr);
+  while (!FBatch->Done()) {
+    FSourcePath = FBatch->Current();
+    FSourceExt.clear();
+    try {
+      TakePicture();
+      return;
+    } catch (...) {
+      FBatch->Failed(FailureText());
+    }
+  }
+}
+
+void TMainForm1::StartNextPicture() {
+  Timer1->SetEnabled(false);
+  // The last picture stays in the middle while the report is open.
+  TakeNextPicture();
+  if (!PictureLoaded()) {
+    EndBatch();
+    return;
+  }
+  // Back to the state before the first tick: no picture on Image2, so that the size changes
+  // rebuild the shape from the suit mask alone, the designed size, beyond the edge.
+  Image2->Picture()->SetGraphic(nullptr);
+  SetClientWidth(kDesignedClientSide);
+  SetClientHeight(kDesignedClientSide);
+  const TPoint at = ProvisionalPosition(FEntrySide, ScreenSize());
+  SetTop(at.Y);
+  SetLeft(at.X);
+  Timer1->SetTag(0);
+  Timer1->SetEnabled(true);
+}
+
+void TMainForm1::EndBatch() {
+  // No tick may come while the report is open: it would end the batch again.
+  Timer1->SetEnabled(false);
+  if (FBatch->AnyFailed()) Application->NoteErrorReported();
+  ShowMessage(FBatch->Report());
+  MainForm1->Close();
+}
+
 void TMainForm1::Timer1Timer(TObject* Sender) {
   // Without arguments, and when no picture could be taken, there is nothing to show or save.
-  if (Arguments().ParamCount() == 0 || !PictureLoaded()) {
+  if (Arguments().ParamCount() == 0) {
     MainForm1->Close();
+    return;
+  }
+  if (!PictureLoaded()) {
+    if (FBatch)
+      EndBatch();
+    else
+      MainForm1->Close();
     return;
   }
   if (Timer1->Tag() == 0) {
     PrepareEntrance();
-    if (!PictureLoaded()) return;
+    // Not prepared: the picture could not be drawn (in a run of several, the next is in hand).
+    if (Timer1->Tag() == 0) return;
   }
   TPoint at{Left(), Top()};
   if (StepTowardCentre(FEntrySide, at, TSize{Width(), Height()}, ScreenSize())) {
@@ -142,8 +217,16 @@ void TMainForm1::Timer1Timer(TObject* Sender) {
     Button1Click(Sender);
   } catch (...) {
     // A failed save is reported, then the run ends as after a save: there is nothing left for
-    // the window to do, and a run without a user must end by itself.
-    Application->HandleException(this);
+    // the window to do, and a run without a user must end by itself. In a run of several it
+    // waits for the report at the end.
+    if (FBatch)
+      FBatch->Failed(FailureText());
+    else
+      Application->HandleException(this);
+  }
+  if (FBatch) {
+    StartNextPicture();
+    return;
   }
   MainForm1->Close();
 }
@@ -164,11 +247,19 @@ void TMainForm1::PrepareEntrance() {
     Image2->Canvas()->Draw((Image2->Width() - w) / 2, (Image2->Height() - h) / 2, Image1->Picture()->Graphic());
   } catch (...) {
     // A picture that loaded but cannot be decoded: reported once, with no tick coming while
-    // the report is open, then the run ends as without a picture.
+    // the report is open, then the run ends as without a picture; in a run of several, noted
+    // for the report at the end.
     Timer1->SetEnabled(false);
     Image1->Picture()->SetGraphic(nullptr);
-    Application->HandleException(this);
-    MainForm1->Close();
+    if (!FBatch) {
+      Application->HandleException(this);
+      MainForm1->Close();
+      return;
+    }
+    FBatch->Failed(FailureText());
+  }
+  if (FBatch && !PictureLoaded()) {
+    StartNextPicture();
     return;
   }
   const TPoint start = StartPosition(FEntrySide, TSize{Width(), Height()}, ScreenSize());
@@ -197,5 +288,10 @@ void TMainForm1::Button1Click(TObject* /*Sender*/) {
   jpeg.reset();
   copy.reset();
   MessageBeep(MB_OK);
-  ShowMessage(IntToStr(Image2->Width()) + SSizeSeparator + IntToStr(Image2->Height()) + EditionTexts.SavedMessage);
+  const std::string report =
+      IntToStr(Image2->Width()) + SSizeSeparator + IntToStr(Image2->Height()) + EditionTexts.SavedMessage;
+  if (FBatch)
+    FBatch->Saved(report);
+  else
+    ShowMessage(report);
 }

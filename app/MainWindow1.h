@@ -2,7 +2,9 @@
 // TMainForm1: the program's one window. Made from its window definition (the edition's
 // caption and suit mask included), it chooses its entry edge by the clock, takes the picture
 // named on the command line, slides in to the middle of the screen, saves what it shows
-// beside the picture and ends.
+// beside the picture and ends. Given several pictures, it does so for each in turn and reports
+// them all at the end.
+#include <memory>
 #include <string>
 
 #include "app/Entrance.h"
@@ -13,6 +15,7 @@ class TClearPanel;
 class TCommandLine;
 class TImage;
 class TPanel;
+class TPictureBatch;
 class TTimer;
 
 class TMainForm1 : public TForm {
@@ -34,7 +37,8 @@ class TMainForm1 : public TForm {
   void FormCreate(TObject* Sender);
   void Timer1Timer(TObject* Sender);
 
-  // The arguments joined, each followed by one blank.
+  // The arguments joined, each followed by one blank; in a run of several pictures, the one in
+  // hand followed by one blank.
   const std::string& SourcePath() const { return FSourcePath; }
   // Its extension, the final blank included.
   const std::string& SourceExt() const { return FSourceExt; }
@@ -46,12 +50,22 @@ class TMainForm1 : public TForm {
  private:
   const TCommandLine& Arguments() const;
   bool PictureLoaded() const;
+  // Checks that SourcePath names a picture the program reads and loads it into Image1; raises
+  // what the user is to be told when it does not.
+  void TakePicture();
+  // A run of several: takes the batch's next picture that loads, noting each that does not.
+  void TakeNextPicture();
+  // A run of several, after a picture: the window goes back beyond its edge as at the start
+  // and the next picture's entrance begins; with none left, the report and the end.
+  void StartNextPicture();
+  void EndBatch();
   // The first tick: the square client area, the picture drawn centred, the start position.
   void PrepareEntrance();
 
   std::string FSourcePath;
   std::string FSourceExt;
   TEntrySide FEntrySide = esLeft;
+  std::unique_ptr<TPictureBatch> FBatch;  // null unless several pictures were given
 };
 
 extern TMainForm1* MainForm1;

@@ -15,3 +15,5 @@ inline constexpr const char* SCannotWrite = "ファイル %s に書き込めま�
 // Joins the width and the height in the save report.
 inline constexpr const char* SSizeSeparator = " x ";
 inline constexpr const char* SOutputExt = ".jpg";
+// Between a picture's file name and what became of it, in the report of a run of several.
+inline constexpr const char* SReportLineSeparator = ": ";

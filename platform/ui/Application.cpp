@@ -151,13 +151,18 @@ void TApplication::HandleException(TObject* Sender) {
   }
 }
 
+std::string ExceptionReportText(const Exception& E) {
+  std::string text = E.Message();
+  // By byte: the last byte of a multibyte character sorts after "." as well.
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  return text;
+}
+
 void TApplication::ShowException(const Exception& E) {
   FErrorReported = true;
   TMessageBoxRequest request;
   request.Caption = FTitle;
-  request.Text = E.Message();
-  // By byte: the last byte of a multibyte character sorts after "." as well.
-  if (!request.Text.empty() && static_cast<unsigned char>(request.Text.back()) > '.') request.Text += '.';
+  request.Text = ExceptionReportText(E);
   request.Icon = mbiError;
   request.Buttons = {{"OK", 1}};
   MessageBox(request);

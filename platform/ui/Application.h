@@ -79,6 +79,8 @@ class TApplication : public TComponent {
   virtual void ShowException(const Exception& E);
   // True once an exception report was shown: a run that ends after one failed.
   bool ErrorReported() const { return FErrorReported; }
+  // For a box of the program's own that tells of a failure: the run counts as failed too.
+  void NoteErrorReported() { FErrorReported = true; }
 
   TEvent<TObject*, const Exception&> OnException;
 
@@ -133,6 +135,10 @@ void TApplication::CreateForm(T** Reference) {
 }
 
 extern TApplication* Application;
+
+// The text of the exception report for E: its message, with a full stop added when the
+// message's last character sorts after ".".
+std::string ExceptionReportText(const Exception& E);
 
 // Makes the application object (and Screen) for the life of a scope: each program's main
 // and each test that needs windows holds one, on the backend it chose.

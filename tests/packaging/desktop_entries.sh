@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Each edition's desktop entry passes desktop-file-validate without a word, and starts its own
-# program with the dropped or opened picture's path as one argument, no shell in between.
+# program with the dropped or opened pictures' paths, each as one argument, no shell in between.
 set -euo pipefail
 entries=$1
 status=0
@@ -10,7 +10,7 @@ for suit in heart clover spade; do
     echo "$entry: ${report:-rejected}"
     status=1
   fi
-  for line in "Type=Application" "Exec=pipsnip-$suit %f" "Icon=pipsnip-$suit" \
+  for line in "Type=Application" "Exec=pipsnip-$suit %F" "Icon=pipsnip-$suit" \
               "MimeType=image/jpeg;image/bmp;image/png;image/webp;image/heic;image/heif;image/avif;image/gif;image/tiff;"; do
     grep -qxF "$line" "$entry" || { echo "$entry: no line '$line'"; status=1; }
   done

@@ -1,0 +1,121 @@
+// Several pictures given to one run: each slides in and is saved in turn, exactly as a run of
+// its own would save it; one that fails does not stop the others, and one report at the end
+// says what became of each. A name with blanks given as split arguments keeps its single run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "tests/unit/app/ProgramFixture.h"
+
+using namespace apptest;
+
+namespace {
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, SeveralPicturesAreSavedInTurnAsAloneAndReportedOnceAtTheEnd) {
+  WritePicture(Path("a.jpg"), 800, 500);
+  std::ofstream(Path("text.jpg")) << "no JPEG at all";
+  WritePicture(Path("cut.jpg"), 700, 700);  // fails at its first draw
+  fs::resize_file(Path("cut.jpg"), fs::file_size(Path("cut.jpg")) / 3);
+  WritePicture(Path("b.bmp"), 450, 700);
+  WritePicture(Path("c.bmp"), 300, 300);
+  std::ofstream(Path("ルビナ ～ c.jpg")) << "kept";  // cannot be replaced: the save fails
+  fs::permissions(Path("ルビナ ～ c.jpg"), fs::perms::owner_read);
+  const std::vector<std::string> names = {"a.jpg", "text.jpg", "cut.jpg", "b.bmp", "c.bmp"};
+
+  // Each picture alone: what it saves and the one box it shows.
+  std::map<std::string, std::string> alone, saved;
+  for (const std::string& name : names) {
+    Start({Path(name).string()});
+    Run();
+    ASSERT_FALSE(Desktop().Events.empty());
+    alone[name] = Desktop().Events.back();
+    FScope.reset();
+    const fs::path output = Path("ルビナ ～ " + fs::path(name).stem().string() + ".jpg");
+    if (name != "c.bmp" && fs::exists(output)) {
+      saved[name] = FileBytes(output);
+      fs::remove(output);
+    }
+  }
+  ASSERT_EQ(saved.size(), 2u);
+
+  std::vector<std::string> arguments;
+  for (const std::string& name : names) arguments.push_back(Path(name).string());
+  Start(arguments);
+  // At each return beyond the left edge, the files saved by then.
+  std::vector<std::size_t> outputsAtReturn;
+  Desktop().OnMove = [&](TRecordingDesktop& d) {
+    if (d.Moves.size() >= 2 && d.Moves.back().X == -620 && d.Moves[d.Moves.size() - 2].X > 0)
+      outputsAtReturn.push_back(Listing().size());
+  };
+  Run();
+
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a.jpg", "b.bmp", "c.bmp", "cut.jpg", "text.jpg", "ルビナ ～ a.jpg",
+                                                 "ルビナ ～ b.jpg", "ルビナ ～ c.jpg"}));
+  EXPECT_TRUE(FileBytes(Path("ルビナ ～ a.jpg")) == saved["a.jpg"]) << "a.jpg saved otherwise than alone";
+  EXPECT_TRUE(FileBytes(Path("ルビナ ～ b.jpg")) == saved["b.bmp"]) << "b.bmp saved otherwise than alone";
+  EXPECT_EQ(FileBytes(Path("ルビナ ～ c.jpg")), "kept");
+  // Three slides (a, b and c, whose save failed), each after the one before had ended: the
+  // window goes back beyond its edge after a and after b, and stays in the middle after c.
+  EXPECT_EQ(outputsAtReturn, (std::vector<std::size_t>{7, 8}));
+  std::size_t slides = 0;
+  const std::vector<TPoint>& moves = Desktop().Moves;
+  for (std::size_t i = 1; i < moves.size(); ++i)
+    slides += moves[i].X == moves[i - 1].X + 32 && (i == 1 || moves[i - 1].X != moves[i - 2].X + 32);
+  EXPECT_EQ(slides, 3u);
+  EXPECT_GT(moves.back().X, 0);
+
+  // A beep as each file is saved, and one report: a line per picture, with what its own run
+  // would have shown.
+  std::string report;
+  for (const std::string& name : names) report += (report.empty() ? "" : "\n") + name + ": " + alone[name];
+  EXPECT_EQ(Desktop().Events, (std::vector<std::string>{"beep", "beep", report}));
+  EXPECT_EQ(alone["a.jpg"], "500 x 500 のルビナ形式で保存しました。");
+  EXPECT_TRUE(Application->ErrorReported());
+}
+
+TEST_F(ProgramTest, SeveralPicturesAllSavedEndWithoutError) {
+  WritePicture(Path("a.bmp"), 300, 300);
+  WritePicture(Path("b b.jpg"), 600, 600);
+  Start({Path("a.bmp").string(), Path("b b.jpg").string()});
+  Run();
+  EXPECT_EQ(Desktop().Events,
+            (std::vector<std::string>{"beep", "beep",
+                                      "a.bmp: 300 x 300 のルビナ形式で保存しました。\n"
+                                      "b b.jpg: 600 x 600 のルビナ形式で保存しました。"}));
+  EXPECT_FALSE(Application->ErrorReported());
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "b b.jpg", "ルビナ ～ a.jpg", "ルビナ ～ b b.jpg"}));
+}
+
+TEST_F(ProgramTest, JoinedNameWinsAndAMissingArgumentKeepsTheSingleRun) {
+  // "my cat.JPEG" given as two arguments, with files named like each half beside it.
+  WritePicture(Path("my cat.JPEG"), 300, 300);
+  WritePicture(Path("my"), 200, 200);
+  WritePicture(Path("cat.JPEG"), 200, 200);
+  const fs::path before = fs::current_path();
+  fs::current_path(FDir);  // where the second half names a file too
+  Start({Path("my").string(), "cat.JPEG"});
+  fs::current_path(before);
+  Run();
+  EXPECT_EQ(MainForm1->SourcePath(), Path("my cat.JPEG").string() + " ");
+  EXPECT_EQ(Desktop().Events, (std::vector<std::string>{"beep", "300 x 300 のルビナ形式で保存しました。"}));
+  FScope.reset();
+  fs::remove(Path("ルビナ ～ my cat.jpg"));
+
+  // Not every argument names a file: the joined text is taken, as before.
+  Start({Path("cat.JPEG").string(), Path("gone.jpg").string()});
+  Run();
+  EXPECT_EQ(Desktop().Events, std::vector<std::string>{"ファイル " + Path("cat.JPEG").string() + " " +
+                                                       Path("gone.jpg").string() + " が見つかりません."});
+  EXPECT_TRUE(Application->ErrorReported());
+  FScope.reset();
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"cat.JPEG", "my", "my cat.JPEG"}));
+}
