@@ -36,31 +36,6 @@ press() {
   xdotool key --clearmodifiers "$2"
 }
 
-# same_box <program's box window> <icon> <text>: the program's box equals, pixel for pixel, a
-# box the probe shows with that text (once both are painted; the probe's box is moved off the
-# program's, so that neither capture reads the other). Leaves the program's box open.
-same_box() {
-  "$probe" box "$title" "$2" "$3" >"$E2E_TMP/probe.log" 2>&1 &
-  local probe_pid=$!
-  E2E_PIDS+=("$probe_pid")
-  local id="" deadline=$((SECONDS + 10))
-  until [ -n "$id" ]; do
-    id=$(xdotool search --name "^$title\$" 2>/dev/null | grep -vx "$1" | head -n 1 || true)
-    [ "$SECONDS" -lt "$deadline" ] || fail "the probe's box did not appear"
-    [ -n "$id" ] || sleep 0.02
-  done
-  xdotool windowmove "$id" 0 0
-  local diff
-  until import -window "$1" -depth 8 "ppm:$E2E_TMP/box-program.ppm" &&
-      import -window "$id" -depth 8 "ppm:$E2E_TMP/box-probe.ppm" &&
-      diff=$(compare -metric AE "$E2E_TMP/box-program.ppm" "$E2E_TMP/box-probe.ppm" null: 2>&1 || true) &&
-      [ "$diff" = "0" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the box does not show '$3' ($diff pixels differ)"
-    sleep 0.05
-  done
-  kill "$probe_pid" 2>/dev/null || true
-}
-
 # Pictures with blanks and full-width characters in their paths, from the left and the right.
 for case in "45|港の　夕日 1.jpg|港の　夕日 1.jpg|500" "10|ハート　絵.BMP|ハート　絵.jpg|450"; do
   IFS='|' read -r minute source output side <<<"$case"

@@ -53,6 +53,26 @@ for case in "45|港の　夕日 1.jpg|港の　夕日 1.jpg|500" "10|ハート�
   echo "saved $(basename "$saved"): $side x $side"
 done
 
+# Given split, a name with blanks is still the one picture (its halves name no file).
+PIPSNIP_MINUTE=45 run "$work/run.log" "$program" "$work/写真" "フォルダ/港の　夕日" "1.jpg"
+expect_lines "$work/run.log" "pipsnip: beep" "$(box none "500 x 500 のルビナ形式で保存しました。")"
+echo "a name with blanks given split: one picture, saved"
+
+# Three pictures at once, the second no picture at all: two files, a beep for each, one report
+# with a line per picture, status 1.
+rm -f "$pics"/ルビナ*
+printf 'no picture' >"$pics/メモ.jpg"
+PIPSNIP_MINUTE=10 want_status=1 run "$work/run.log" "$program" "$pics/港の　夕日 1.jpg" "$pics/メモ.jpg" \
+  "$pics/ハート　絵.BMP"
+expect_lines "$work/run.log" "pipsnip: beep" "pipsnip: beep" "$(box none "港の　夕日 1.jpg: 500 x 500 のルビナ形式で保存しました。\\nメモ.jpg: $pics/メモ.jpg の中身は、このプログラムが読める形式の画像ではありません.\\nハート　絵.BMP: 450 x 450 のルビナ形式で保存しました。")"
+[ "$(ls "$pics" | grep -c '^ルビナ')" -eq 2 ] || fail "the three pictures gave: $(ls "$pics")"
+for saved in "港の　夕日 1.jpg:500" "ハート　絵.jpg:450"; do
+  [ "$(identify -format '%m %wx%h' "$pics/ルビナ ～ ${saved%:*}")" = "JPEG ${saved#*:}x${saved#*:}" ] ||
+    fail "ルビナ ～ ${saved%:*} is not a ${saved#*:}x${saved#*:} JPEG"
+done
+rm "$pics/メモ.jpg"
+echo "three pictures: two saved, one report of three lines, status 1"
+
 run "$work/run.log" "$program"
 expect_lines "$work/run.log" "pipsnip: beep" \
   "$(box none "アイコン（実行ファイル）上に画像ファイルをドロップしてください。")" \

@@ -1,5 +1,6 @@
 # Sourced by the program's end-to-end tests (e2e_program*.sh): the pictures they drop, whose
-# paths hold blanks and full-width characters, and a folder the program may not write to.
+# paths hold blanks and full-width characters, a folder the program may not write to, and (on
+# X11) the comparison of a box with the one the probe shows.
 
 # make_pictures <folder>: a 800 x 500 JPEG and a 450 x 700 BMP in a new folder.
 make_pictures() {
@@ -22,4 +23,30 @@ make_locked_folder() {
     chmod 555 "$1"
     RUN_AS=()
   fi
+}
+
+# same_box <program's box window> <icon> <text>: the program's box equals, pixel for pixel, a
+# box that $probe (programprobe) shows with that text and the caption $title (once both are
+# painted; the probe's box is moved off the program's, so that neither capture reads the
+# other). Leaves the program's box open.
+same_box() {
+  "$probe" box "$title" "$2" "$3" >"$E2E_TMP/probe.log" 2>&1 &
+  local probe_pid=$!
+  E2E_PIDS+=("$probe_pid")
+  local id="" deadline=$((SECONDS + 10))
+  until [ -n "$id" ]; do
+    id=$(xdotool search --name "^$title\$" 2>/dev/null | grep -vx "$1" | head -n 1 || true)
+    [ "$SECONDS" -lt "$deadline" ] || fail "the probe's box did not appear"
+    [ -n "$id" ] || sleep 0.02
+  done
+  xdotool windowmove "$id" 0 0
+  local diff
+  until import -window "$1" -depth 8 "ppm:$E2E_TMP/box-program.ppm" &&
+      import -window "$id" -depth 8 "ppm:$E2E_TMP/box-probe.ppm" &&
+      diff=$(compare -metric AE "$E2E_TMP/box-program.ppm" "$E2E_TMP/box-probe.ppm" null: 2>&1 || true) &&
+      [ "$diff" = "0" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the box does not show '$3' ($diff pixels differ)"
+    sleep 0.05
+  done
+  kill "$probe_pid" 2>/dev/null || true
 }

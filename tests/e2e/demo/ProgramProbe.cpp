@@ -9,6 +9,11 @@
 //                      clicks the window's point (x, y) again and again, wherever the window has
 //                      moved meanwhile, until the window is gone or the time is up (once at
 //                      least); a negative x counts from the window's right edge
+//   programprobe track <window id> <file...>
+//                      prints the window's left edge, then 1 or 0 for each file (there or
+//                      not), each time one of these changes, until the window is gone; it
+//                      samples far more often than a tool started per sample could
+#include <sys/stat.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -71,6 +76,27 @@ int Click(xcb_window_t window, int x, int y, double seconds) {
   return 0;
 }
 
+int Track(xcb_window_t window, char** files, int count) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(c)) return 1;
+  std::string last;
+  while (true) {
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (g == nullptr) break;
+    std::string line = std::to_string(g->x);
+    std::free(g);
+    for (int i = 0; i < count; ++i) {
+      struct stat info {};
+      line += ::stat(files[i], &info) == 0 ? " 1" : " 0";
+    }
+    if (line != last) std::cout << line << std::endl;
+    last = line;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  xcb_disconnect(c);
+  return 0;
+}
+
 int Box(const std::string& caption, const std::string& icon, const std::string& text) {
   auto backend = TQtBackend::Open();
   if (!backend) return 1;
@@ -108,6 +134,9 @@ int main(int argc, char** argv) {
                  std::atof(argv[5]));
   if (mode == "box" && argc == 5) return Box(argv[2], argv[3], argv[4]);
   if (mode == "cover") return Cover(argc, argv);
-  std::cerr << "usage: programprobe box <caption> <none|error> <text> | programprobe click <window id> <x> <y> <seconds> | programprobe cover\n";
+  if (mode == "track" && argc >= 3)
+    return Track(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), argv + 3, argc - 3);
+  std::cerr << "usage: programprobe box <caption> <none|error> <text> | programprobe click <window id> <x> <y> "
+               "<seconds> | programprobe cover | programprobe track <window id> <file...>\n";
   return 2;
 }

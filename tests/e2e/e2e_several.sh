@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Three pictures given to one run of the heart edition, under a window manager (openbox): the
+# JPEG slides in and is saved, the window goes back beyond its edge, the BMP slides in and is
+# saved, the one that is no picture is skipped; then one report, a line per picture, above the
+# window; Enter ends the run with status 1.
+# Arguments: the program, then programprobe.
+. "$(dirname "$0")/harness.sh"
+. "$(dirname "$0")/program_inputs.sh"
+program=$1
+probe=$2
+start_xvfb 2048x768
+xprop -root -spy >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+start_wm openbox
+
+title="ピップスニップ×４"
+pics="$E2E_TMP/写真 フォルダ"
+make_pictures "$pics"
+printf 'no picture' >"$pics/メモ.jpg"
+chmod 755 "$E2E_TMP" "$pics"
+first="$pics/ルビナ ～ 港の　夕日 1.jpg"
+second="$pics/ルビナ ～ ハート　絵.jpg"
+
+PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg" "$pics/メモ.jpg" "$pics/ハート　絵.BMP"
+window=$(wait_for_window "ルビナでカット！" 15 --onlyvisible)
+
+# Until the window is gone: its left edge, and which files are there.
+"$probe" track "$window" "$first" "$second" >"$E2E_TMP/samples" 2>&1 &
+E2E_PIDS+=($!)
+box=$(wait_for_window "$title" 30)
+# The first slide under way with nothing saved; after the first file, the window back beyond
+# the left edge, then on its way in again; then the second file.
+seen=$(awk '
+  s == 0 && $2 == 0 && $1 < 700 { s = 1 }
+  s == 1 && $2 == 1 && $3 == 0 && $1 < 0 { s = 2 }
+  s == 2 && $2 == 1 && $3 == 0 && $1 >= 0 && $1 < 700 { s = 3 }
+  s == 3 && $3 == 1 { s = 4 }
+  END { print s }' "$E2E_TMP/samples")
+[ "$seen" -eq 4 ] || { tail -n 60 "$E2E_TMP/samples"; fail "the slides were not seen in turn (stage $seen of 4)"; }
+echo "two slides in turn, each file saved before the next slide ($(wc -l <"$E2E_TMP/samples") samples)"
+
+poll 10 "the report is not above the program's window" stacked_above "$box" "$window"
+same_box "$box" none "港の　夕日 1.jpg: 500 x 500 のルビナ形式で保存しました。
+メモ.jpg: $pics/メモ.jpg の中身は、このプログラムが読める形式の画像ではありません.
+ハート　絵.BMP: 450 x 450 のルビナ形式で保存しました。"
+xdotool windowfocus --sync "$box"
+xdotool key --clearmodifiers Return
+wait_for_exit 10
+[ "$E2E_STATUS" -eq 1 ] || fail "the program ended with $E2E_STATUS, not 1 after a picture failed"
+for saved in "$first:500" "$second:450"; do
+  [ "$(identify -format '%m %wx%h' "${saved%:*}")" = "JPEG ${saved##*:}x${saved##*:}" ] ||
+    fail "${saved%:*} is not a ${saved##*:} square JPEG"
+done
+[ "$(ls "$pics" | grep -c '^ルビナ')" -eq 2 ] || fail "the folder holds: $(ls "$pics")"
+echo "one report of three lines above the window; two files; status 1"
