@@ -25,6 +25,7 @@
 
 #include "platform/backend/qt/QtBoxStacking.h"
 #include "platform/backend/qt/QtNativeWindow.h"
+#include "platform/backend/qt/QtScaleFactors.h"
 #include "platform/base/CommandLine.h"
 #include "platform/base/FileNames.h"
 #include "platform/graphics/Bitmap.h"
@@ -32,6 +33,8 @@
 #include "platform/graphics/Region.h"
 
 namespace {
+
+int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
 QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
@@ -73,13 +76,25 @@ void KeepCaptionRoom(QMessageBox& box, const QString& caption) {
                 grid->columnCount());
 }
 
-// Exact pixels: one device pixel per toolkit pixel, and X11 even inside a Wayland session,
-// since windows are placed at absolute positions.
-void PrepareQtEnvironment() {
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-  setenv("QT_SCALE_FACTOR", "1", 1);
-  unsetenv("QT_SCREEN_SCALE_FACTORS");
+// Exact pixels: N by N device pixels per toolkit pixel for a whole N, the screen's ratio or
+// the user's scale setting cut down to a whole one.
+void PrepareQtScaling() {
+  using namespace pipsnip::detail;
+  if (const char* factor = std::getenv("QT_SCALE_FACTOR")) {
+    if (auto whole = WholeScaleFactor(factor))
+      setenv("QT_SCALE_FACTOR", whole->c_str(), 1);
+    else
+      unsetenv("QT_SCALE_FACTOR");
+  }
+  if (const char* factors = std::getenv("QT_SCREEN_SCALE_FACTORS"))
+    setenv("QT_SCREEN_SCALE_FACTORS", WholeScreenScaleFactors(factors).c_str(), 1);
+  setenv("QT_SCALE_FACTOR_ROUNDING_POLICY", "Floor", 1);
   unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+}
+
+// X11 even inside a Wayland session, since windows are placed at absolute positions.
+void PrepareQtEnvironment() {
+  PrepareQtScaling();
   setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
@@ -265,6 +280,19 @@ TSize TQtBackend::ScreenSize() const {
 }
 
 TPoint TQtBackend::PointerPosition() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int ratio = screen ? pipsnip::detail::WholeDevicePixelRatio(screen->devicePixelRatio()) : 1;
+  // QCursor rounds a device position to the nearer toolkit pixel; the toolkit pixel is the
+  // one that holds it, as for the mouse events.
+  if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>(); ratio > 1 && x11 && x11->connection()) {
+    xcb_connection_t* c = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr)) {
+      const TPoint at{FloorDiv(p->root_x, ratio), FloorDiv(p->root_y, ratio)};
+      std::free(p);
+      return at;
+    }
+  }
   const QPoint p = QCursor::pos();
   return {p.x(), p.y()};
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The X11 desktop through Qt 6 Widgets. Creating it prepares Qt for exact pixels (no high-DPI
-// scaling, the xcb platform) and creates the QApplication if there is none. Qt ends the program
-// when it cannot open its display, so programs call Open(), which checks first.
+// The X11 desktop through Qt 6 Widgets. Creating it prepares Qt for exact pixels (whole device
+// pixel ratios only, the xcb platform) and creates the QApplication if there is none. Positions
+// and sizes given to and taken from it are the toolkit's pixels, which Qt maps to device pixels
+// at the screen's ratio. Qt ends the program when it cannot open its display, so programs call
+// Open(), which checks first.
 #include <memory>
 
 #include "platform/backend/Backend.h"

@@ -8,8 +8,10 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "platform/backend/qt/QtScaleFactors.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace pipsnip::detail {
@@ -66,10 +68,8 @@ TPointerButton ButtonOf(Qt::MouseButton button) {
   }
 }
 
-TPoint ToPoint(const QPointF& p) {
-  const QPoint q = p.toPoint();
-  return {q.x(), q.y()};
-}
+// At a device pixel ratio above 1 a position falls inside a toolkit pixel: it is that pixel.
+TPoint ToPoint(const QPointF& p) { return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))}; }
 
 }  // namespace
 
@@ -106,16 +106,48 @@ void TQtNativeWindow::Present(const TBitmap& store, const TRect& dirty) {
       }
     }
   }
-  if (!area.IsEmpty()) update(area.Left, area.Top, area.Width(), area.Height());
+  if (area.IsEmpty()) return;
+  const QRect changed(area.Left, area.Top, area.Width(), area.Height());
+  FStale = FStale.united(changed);
+  update(changed);
+}
+
+const QImage& TQtNativeWindow::Scaled(int ratio) {
+  const QSize size = FImage.size() * ratio;
+  if (FScaled.size() != size) {
+    FScaled = QImage(size, QImage::Format_RGB32);
+    FStale = FImage.rect();
+  }
+  FScaled.setDevicePixelRatio(ratio);
+  const QRect area = FStale.intersected(FImage.rect());
+  FStale = QRect();
+  const auto n = static_cast<std::size_t>(ratio);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* from = reinterpret_cast<const std::uint32_t*>(FImage.constScanLine(y));
+    auto* first = reinterpret_cast<std::uint32_t*>(FScaled.scanLine(y * ratio));
+    for (int x = area.left(); x <= area.right(); ++x) std::fill_n(first + std::size_t(x) * n, n, from[x]);
+    for (int copy = 1; copy < ratio; ++copy)
+      std::memcpy(FScaled.scanLine(y * ratio + copy) + std::size_t(area.left()) * n * 4,
+                  first + std::size_t(area.left()) * n, std::size_t(area.width()) * n * 4);
+  }
+  return FScaled;
 }
 
 void TQtNativeWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect r = event->rect();
-  if (FImage.isNull())
+  if (FImage.isNull()) {
     painter.fillRect(r, Qt::black);
-  else
-    painter.drawImage(r.topLeft(), FImage, r);
+  } else {
+    const int ratio = pipsnip::detail::WholeDevicePixelRatio(devicePixelRatio());
+    if (ratio == 1) {
+      painter.drawImage(r.topLeft(), FImage, r);
+    } else {
+      // Already at the device's pixels: drawn one to one, nothing left for Qt to scale.
+      painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+      painter.drawImage(QRectF(r), Scaled(ratio), QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio));
+    }
+  }
   FPainted = true;
 }
 

@@ -2,7 +2,8 @@
 // One toolkit top-level window on the X display: frameless, kept on top and outside the window
 // manager's reach, so that it sits exactly where the toolkit puts it (off-screen included) and
 // never takes the keyboard focus. It shows a copy of the toolkit's backing store pixel for pixel
-// and turns Qt's input into TInputEvents.
+// (N by N device pixels each at a whole device pixel ratio N, never smoothed) and turns Qt's
+// input into TInputEvents.
 #include <QImage>
 #include <QWidget>
 
@@ -35,9 +36,14 @@ class TQtNativeWindow : public QWidget {
   void Pointer(TInputEventKind kind, QMouseEvent* event);
   void Key(TInputEventKind kind, QKeyEvent* event);
 
+  // The device pixels of the store at the window's ratio, brought up to date from FImage.
+  const QImage& Scaled(int ratio);
+
   TNativeWindowId FId;
   std::vector<TInputEvent>& FSink;
-  QImage FImage;
+  QImage FImage;   // the store, one pixel per toolkit pixel
+  QImage FScaled;  // FImage with each pixel N by N; unused at ratio 1
+  QRect FStale;    // the part of FScaled that FImage has changed since
   bool FPainted = false;
 };
 
