@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The heart edition at device pixel ratio 2 (QT_SCALE_FACTOR=2) under a window manager
 # (openbox): the window and its frame are shown at twice their size, pixel for pixel what ratio
-# 1 shows, the heart four times the pixels, the slide in steps of 64 device pixels, and the
-# saved file is byte for byte the one ratio 1 saves; the close button takes the click at its
-# doubled place. A ratio of 1.5 is shown at 1.
+# 1 shows, the heart four times the pixels, the report about twice as wide, the slide in steps
+# of 64 device pixels, and the saved file is byte for byte the one ratio 1 saves; the close
+# button takes the click at its doubled place. A ratio of 1.5 is shown at 1.
 # Arguments: the program, then programprobe.
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/program_inputs.sh"
@@ -33,7 +33,7 @@ stable_capture() {
 }
 
 # run <scale>: one run on the JPEG at that QT_SCALE_FACTOR. Leaves the window's geometry in
-# W_<n>, H_<n> (n: the scale without its dot), its capture in window-<n>.ppm, its positions in
+# W_<n>, H_<n> (n: the scale without its dot), the report's width in BOX_<n>, its capture in window-<n>.ppm, its positions in
 # track-<n> and the saved file as saved-<n>.jpg.
 run() {
   local scale=$1 n=${1//./} window box X Y WIDTH HEIGHT
@@ -42,6 +42,8 @@ run() {
   "$probe" track "$window" >"$E2E_TMP/track-$n" 2>&1 &
   E2E_PIDS+=($!)
   box=$(wait_for_window "$title")
+  geometry "$box"
+  printf -v "BOX_$n" %s "$WIDTH"
   # The report is moved off the window, so that the whole window shows.
   xdotool windowmove "$box" 0 0
   geometry "$window"
@@ -85,9 +87,12 @@ heart_1=$(heart 1 1)
 heart_2=$(heart 2 2)
 [ "$heart_1" -gt 100000 ] && [ "$heart_2" -eq $((4 * heart_1)) ] ||
   fail "the heart covers $heart_2 pixels at ratio 2, $heart_1 at 1"
+# Qt lays the box out anew at the larger font, so its size is about, not exactly, doubled.
+[ $((BOX_2 * 10)) -ge $((BOX_1 * 18)) ] && [ $((BOX_2 * 10)) -le $((BOX_1 * 22)) ] ||
+  fail "the report is $BOX_2 wide at ratio 2, $BOX_1 at ratio 1"
 [ "$(step 1)" = "32" ] || fail "steps at ratio 1: $(step 1)"
 [ "$(step 2)" = "64" ] || fail "steps at ratio 2: $(step 2)"
-echo "ratio 2: window ${W_2}x${H_2} (${W_1}x${H_1} at 1), the ratio-1 window doubled pixel for pixel, heart of $heart_2 pixels ($heart_1 at 1), steps of 64, the same file saved"
+echo "ratio 2: window ${W_2}x${H_2} (${W_1}x${H_1} at 1), the ratio-1 window doubled pixel for pixel, heart of $heart_2 pixels ($heart_1 at 1), steps of 64, report $BOX_2 wide ($BOX_1 at 1), the same file saved"
 
 run 1.5
 cmp -s "$E2E_TMP/saved-1.jpg" "$E2E_TMP/saved-15.jpg" || fail "the file saved at ratio 1.5 differs"
