@@ -12,7 +12,7 @@ packages=(
   fonts-ipafont-gothic fonts-dejavu-core
   qt6-base-dev libgl-dev libxcb1-dev libwayland-dev
   xvfb xdotool x11-utils x11-apps imagemagick libvips-tools openbox xfwm4 dbus weston qt6-wayland at-spi2-core python3-gi gir1.2-atspi-2.0
-  desktop-file-utils dpkg-dev file mailcap valgrind time
+  desktop-file-utils dpkg-dev file mailcap xdg-utils libglib2.0-bin shared-mime-info valgrind time
 )
 
 missing=()
