@@ -104,9 +104,9 @@ bool HaveWaylandPlatform() {
 }
 
 // Whether the compositor named by WAYLAND_DISPLAY accepts a connection and Qt can speak to it.
-// Qt ends the program when its platform cannot connect or is missing, so this is asked first. A
-// socket handed over in WAYLAND_SOCKET can be taken once only and belongs to Qt: such a session
-// is trusted as it is.
+// Qt ends the program when its platform cannot connect or is missing, so this is asked first.
+// When the compositor also handed over a socket in WAYLAND_SOCKET, that socket can be taken once
+// only and belongs to Qt: the session is trusted as it is.
 bool WaylandDisplayAccepts() {
   const char* name = std::getenv("WAYLAND_DISPLAY");
   if (!name || !*name || !HaveWaylandPlatform()) return false;
