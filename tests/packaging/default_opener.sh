@@ -96,7 +96,16 @@ for ext in jpg bmp; do
   command=$(DISPLAY=:0 MAILCAPS=$mailcap run-mailcap --action=view --norun "$work/picture.$ext" 2>&1)
   [[ "$command" == viewer* ]] || { cat "$mailcap"; fail "a .$ext picture is viewed with: $command"; }
 done
-echo "mailcap: the viewer first for JPEG and BMP, the editions listed after it"
+# A picture nobody else views goes to an edition on an X or a Wayland display, never without one.
+: >"$work/picture.png"
+for display in "DISPLAY=:0" "WAYLAND_DISPLAY=wayland-0"; do
+  command=$(env -u DISPLAY -u WAYLAND_DISPLAY "$display" MAILCAPS=$mailcap run-mailcap --action=view --norun \
+    "$work/picture.png" 2>&1)
+  [[ "$command" == pipsnip-* ]] || fail "with $display a .png picture is viewed with: $command"
+done
+command=$(env -u DISPLAY -u WAYLAND_DISPLAY MAILCAPS=$mailcap run-mailcap --action=view --norun "$work/picture.png" 2>&1 || true)
+[[ "$command" != pipsnip-* ]] || fail "without a display a .png picture is viewed with: $command"
+echo "mailcap: the viewer first for JPEG and BMP, the editions listed after it and only with a display"
 
 dpkg_root --purge pipsnip
 triggers
