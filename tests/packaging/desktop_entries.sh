@@ -11,7 +11,7 @@ for suit in heart clover spade; do
     status=1
   fi
   for line in "Type=Application" "Exec=pipsnip-$suit %F" "Icon=pipsnip-$suit" \
-              "MimeType=image/jpeg;image/bmp;image/png;image/webp;image/heic;image/heif;image/avif;image/gif;image/tiff;"; do
+              "MimeType=image/x-pipsnip-picture;"; do
     grep -qxF "$line" "$entry" || { echo "$entry: no line '$line'"; status=1; }
   done
 done

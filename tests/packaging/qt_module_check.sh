@@ -18,7 +18,7 @@ check_qt_module() {
     >"$log" 2>&1 || true
   grep -q 'file=libQt6Widgets' "$log" \
     || { grep '^pipsnip' "$log"; rm -f "$log"; echo "FAIL: $program did not load the Qt backend module" >&2; return 1; }
-  grep -q '^pipsnip: PIPSNIP_BACKEND=qt but the X display cannot be opened' "$log" \
+  grep -q '^pipsnip: PIPSNIP_BACKEND=qt but no X or Wayland display can be opened' "$log" \
     || { grep '^pipsnip' "$log"; rm -f "$log"; echo "FAIL: $program did not report the missing display" >&2; return 1; }
   rm -f "$log"
   echo "$program: no Qt without a display; the Qt backend module found when asked for"

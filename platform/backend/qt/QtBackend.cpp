@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QtGui/qguiapplication_platform.h>
+#include <wayland-client-core.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -71,7 +73,14 @@ void KeepCaptionRoom(QMessageBox& box, const QString& caption) {
   QFont bold = box.font();
   bold.setBold(true);
   const QFontMetrics metrics(bold);
-  const int width = metrics.horizontalAdvance(caption) + 10 * metrics.height();
+  int width = metrics.horizontalAdvance(caption) + 10 * metrics.height();
+  // On Wayland Qt draws the title bar itself: the caption at 14 pixels, centred over the whole
+  // width and cut before the buttons on the right, so their room counts on both sides.
+  if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    QFont title = box.font();
+    title.setPixelSize(14);
+    width = std::max(width, QFontMetrics(title).horizontalAdvance(caption) + 12 * metrics.height());
+  }
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                 grid->columnCount());
 }
@@ -92,10 +101,36 @@ void PrepareQtScaling() {
   unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
 }
 
-// X11 even inside a Wayland session, since windows are placed at absolute positions.
-void PrepareQtEnvironment() {
+// X11 even inside a Wayland session (XWayland), since windows are placed at absolute positions;
+// Wayland itself only without X.
+void PrepareQtEnvironment(const char* platform) {
   PrepareQtScaling();
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("QT_QPA_PLATFORM", platform, 1);
+}
+
+// Whether Qt's Wayland platform (qt6-wayland) is installed where Qt looks for platforms.
+bool HaveWaylandPlatform() {
+  QStringList folders;
+  if (const char* own = std::getenv("QT_QPA_PLATFORM_PLUGIN_PATH"); own && *own)
+    folders += QString::fromLocal8Bit(own).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  for (const QString& folder : QCoreApplication::libraryPaths()) folders += folder + QStringLiteral("/platforms");
+  for (const QString& folder : folders)
+    if (QFileInfo::exists(folder + QStringLiteral("/libqwayland-generic.so"))) return true;
+  return false;
+}
+
+// Whether the compositor named by WAYLAND_DISPLAY accepts a connection and Qt can speak to it.
+// Qt ends the program when its platform cannot connect or is missing, so this is asked first.
+// When the compositor also handed over a socket in WAYLAND_SOCKET, that socket can be taken once
+// only and belongs to Qt: the session is trusted as it is.
+bool WaylandDisplayAccepts() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  if (!name || !*name || !HaveWaylandPlatform()) return false;
+  if (const char* socket = std::getenv("WAYLAND_SOCKET"); socket && *socket) return true;
+  wl_display* display = wl_display_connect(name);
+  if (!display) return false;
+  wl_display_disconnect(display);
+  return true;
 }
 
 }  // namespace
@@ -150,19 +185,20 @@ struct TQtBackend::TImpl {
 };
 
 std::unique_ptr<TQtBackend> TQtBackend::Open() {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) return nullptr;
-  // The probe stays connected until Qt is: an X server whose last client leaves resets itself,
-  // and Qt would wait for that.
-  std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> probe(
-      xcb_connect(display, nullptr), xcb_disconnect);
-  if (!probe || xcb_connection_has_error(probe.get())) return nullptr;
-  return std::make_unique<TQtBackend>();
+  if (const char* display = std::getenv("DISPLAY"); display && *display) {
+    // The probe stays connected until Qt is: an X server whose last client leaves resets
+    // itself, and Qt would wait for that.
+    std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> probe(
+        xcb_connect(display, nullptr), xcb_disconnect);
+    if (probe && !xcb_connection_has_error(probe.get())) return std::make_unique<TQtBackend>(qpXcb);
+  }
+  if (WaylandDisplayAccepts()) return std::make_unique<TQtBackend>(qpWayland);
+  return nullptr;
 }
 
-TQtBackend::TQtBackend() : FImpl(std::make_unique<TImpl>()) {
+TQtBackend::TQtBackend(TQtPlatform platform) : FImpl(std::make_unique<TImpl>()) {
   if (!QApplication::instance()) {
-    PrepareQtEnvironment();
+    PrepareQtEnvironment(platform == qpWayland ? "wayland" : "xcb");
     FImpl->ProgramName = ExtractFileName(ParamStr(0));
     if (FImpl->ProgramName.empty()) FImpl->ProgramName = "pipsnip";
     FImpl->Argv[0] = FImpl->ProgramName.data();

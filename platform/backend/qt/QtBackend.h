@@ -1,19 +1,27 @@
 #pragma once
-// The X11 desktop through Qt 6 Widgets. Creating it prepares Qt for exact pixels (whole device
-// pixel ratios only, the xcb platform) and creates the QApplication if there is none. Positions
-// and sizes given to and taken from it are the toolkit's pixels, which Qt maps to device pixels
-// at the screen's ratio. Qt ends the program when it cannot open its display, so programs call
-// Open(), which checks first.
+// The desktop through Qt 6 Widgets: X11 (xcb), or Wayland when there is no X display. Creating
+// it prepares Qt for exact pixels (whole device pixel ratios only, the chosen platform) and
+// creates the QApplication if there is none. Positions and sizes given to and taken from it are
+// the toolkit's pixels, which Qt maps to device pixels at the screen's ratio. Qt ends the
+// program when it cannot open its display, so programs call Open(), which checks first.
+//
+// On Wayland no client may place its windows: the compositor puts each where it likes, and
+// later moves are not carried out. Bounds still take effect for the toolkit (sizes on screen,
+// positions as the toolkit's own), so a program runs as on X, only without visible moves.
 #include <memory>
 
 #include "platform/backend/Backend.h"
 
+enum TQtPlatform { qpXcb, qpWayland };
+
 class TQtBackend : public TBackend {
  public:
-  TQtBackend();
+  explicit TQtBackend(TQtPlatform platform = qpXcb);
   ~TQtBackend() override;
 
-  // The backend, or null when the X display named by DISPLAY does not accept a connection.
+  // The backend on the X display named by DISPLAY (XWayland included); when there is none that
+  // accepts a connection, on the Wayland compositor named by WAYLAND_DISPLAY; null when neither
+  // can be reached.
   static std::unique_ptr<TQtBackend> Open();
 
   std::string Name() const override { return "qt"; }

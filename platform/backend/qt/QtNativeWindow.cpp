@@ -96,9 +96,11 @@ void TQtNativeWindow::Present(const TBitmap& store, const TRect& dirty) {
   for (int y = area.Top; y < area.Bottom; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(FImage.scanLine(y));
     if (store.PixelFormat() == pf32bit) {
-      // B, G, R, 0 is RGB32's byte order with an ignored alpha byte.
+      // B, G, R, 0 is RGB32's byte order; RGB32 wants the alpha byte at 0xFF, which an X server
+      // ignores but a Wayland compositor blends with.
       std::memcpy(row + area.Left, store.ScanLine(y) + std::size_t(area.Left) * 4,
                   std::size_t(area.Width()) * 4);
+      for (int x = area.Left; x < area.Right; ++x) row[x] |= 0xFF000000u;
     } else {
       for (int x = area.Left; x < area.Right; ++x) {
         const TColor c = store.GetPixel(x, y);

@@ -97,7 +97,7 @@ std::unique_ptr<TBackend> CreateDesktopBackend() {
     std::cerr << "pipsnip: the Qt backend cannot be loaded (" << OneLine(why)
               << "); using the headless backend\n";
   else
-    std::cerr << (forced == "qt" ? "pipsnip: PIPSNIP_BACKEND=qt but the X display cannot be opened; "
+    std::cerr << (forced == "qt" ? "pipsnip: PIPSNIP_BACKEND=qt but no X or Wayland display can be opened; "
                                    "using the headless backend\n"
                                  : "pipsnip: no display can be opened; using the headless backend\n");
 #else
