@@ -1,5 +1,7 @@
 // Form data of the shaped controls: what a new panel and a new button write, and reading it
 // back.
+#include <functional>
+
 #include "ClearFixture.h"
 #include "controls/ClearCtrlClasses.h"
 #include "platform/streaming/Reader.h"
@@ -44,6 +46,11 @@ TEST(ClearStreaming, NewControlsWriteTheAlwaysStoredAndNonDefaultProperties) {
   EXPECT_EQ(WriteComponentToText(copy), text);
 }
 
+class ClearStreamingOnAForm : public UiTest {
+ protected:
+  void SetUp() override { RegisterClearCtrlClasses(); }
+};
+
 TEST(ClearStreaming, APanelWithItsOwnFontKeepsItThroughWriteAndRead) {
   RegisterClearCtrlClasses();
   TClearPanel panel(nullptr);
@@ -53,6 +60,61 @@ TEST(ClearStreaming, APanelWithItsOwnFontKeepsItThroughWriteAndRead) {
   auto* copy = dynamic_cast<TClearPanel*>(read.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->ParentFont());
+}
+
+// Built in code with AutoSize on, in any order of caption and placing: the control has the
+// size that reading its form data gives it.
+TEST_F(ClearStreamingOnAForm, CodeBuiltAutoSizeControlsReadBackAtTheirSize) {
+  struct Case {
+    const char* name;
+    std::function<TClearControl*(TWinControl*)> build;
+  };
+  const Case cases[] = {
+      {"button captioned, then placed",
+       [](TWinControl* parent) {
+         auto* b = new TClearButton(parent);
+         b->SetBounds(10, 10, 120, 80);
+         b->SetCaption("Push");
+         b->SetParent(parent);
+         return b;
+       }},
+      {"button placed, then captioned",
+       [](TWinControl* parent) {
+         auto* b = new TClearButton(parent);
+         b->SetParent(parent);
+         b->SetCaption("Push");
+         return b;
+       }},
+      {"button placed uncaptioned",
+       [](TWinControl* parent) {
+         auto* b = new TClearButton(parent);
+         b->SetBounds(10, 10, 120, 80);
+         b->SetParent(parent);
+         return b;
+       }},
+      {"panel captioned, then placed",
+       [](TWinControl* parent) {
+         auto* p = new TClearPanel(parent);
+         p->SetBounds(10, 10, 120, 80);
+         p->SetCaption("Panel");
+         p->SetParent(parent);
+         return p;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm form(nullptr);
+    form.SetName("Form1");
+    TClearControl* built = c.build(&form);
+    built->SetName("Shaped1");
+    TForm read(nullptr);
+    ReadComponentFromText(&read, WriteComponentToText(&form));
+    auto* copy = dynamic_cast<TClearControl*>(read.FindComponent("Shaped1"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Width(), built->Width());
+    EXPECT_EQ(copy->Height(), built->Height());
+    EXPECT_NE(built->Width(), 120);
+  }
 }
 
 }  // namespace
