@@ -1,7 +1,5 @@
 // Form data of the shaped controls: what a new panel and a new button write, and reading it
 // back.
-#include <functional>
-
 #include "ClearFixture.h"
 #include "controls/ClearCtrlClasses.h"
 #include "platform/streaming/Reader.h"
@@ -67,45 +65,22 @@ TEST(ClearStreaming, APanelWithItsOwnFontKeepsItThroughWriteAndRead) {
 TEST_F(ClearStreamingOnAForm, CodeBuiltAutoSizeControlsReadBackAtTheirSize) {
   struct Case {
     const char* name;
-    std::function<TClearControl*(TWinControl*)> build;
-  };
-  const Case cases[] = {
-      {"button captioned, then placed",
-       [](TWinControl* parent) {
-         auto* b = new TClearButton(parent);
-         b->SetBounds(10, 10, 120, 80);
-         b->SetCaption("Push");
-         b->SetParent(parent);
-         return b;
-       }},
-      {"button placed, then captioned",
-       [](TWinControl* parent) {
-         auto* b = new TClearButton(parent);
-         b->SetParent(parent);
-         b->SetCaption("Push");
-         return b;
-       }},
-      {"button placed uncaptioned",
-       [](TWinControl* parent) {
-         auto* b = new TClearButton(parent);
-         b->SetBounds(10, 10, 120, 80);
-         b->SetParent(parent);
-         return b;
-       }},
-      {"panel captioned, then placed",
-       [](TWinControl* parent) {
-         auto* p = new TClearPanel(parent);
-         p->SetBounds(10, 10, 120, 80);
-         p->SetCaption("Panel");
-         p->SetParent(parent);
-         return p;
-       }},
+    bool panel, captioned, placedFirst;
+  } const cases[] = {
+      {"button captioned, then placed", false, true, false},
+      {"button placed, then captioned", false, true, true},
+      {"button placed uncaptioned", false, false, false},
+      {"panel captioned, then placed", true, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TForm form(nullptr);
     form.SetName("Form1");
-    TClearControl* built = c.build(&form);
+    TClearControl* built = c.panel ? static_cast<TClearControl*>(new TClearPanel(&form)) : new TClearButton(&form);
+    built->SetBounds(10, 10, 120, 80);
+    if (c.placedFirst) built->SetParent(&form);
+    if (c.captioned) built->SetCaption("Push");
+    built->SetParent(&form);
     built->SetName("Shaped1");
     TForm read(nullptr);
     ReadComponentFromText(&read, WriteComponentToText(&form));
