@@ -43,6 +43,13 @@ void TClearControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (Left() != oldLeft || Top() != oldTop) Invalidate();
 }
 
+void TClearControl::SetParent(TWinControl* AParent) {
+  TCustomControl::SetParent(AParent);
+  // Caption, font or picture set before the control was placed: take that size now, as
+  // reading the control's form data would at Loaded.
+  if (FAutoSizePending) AutoSizeArrange();
+}
+
 void TClearControl::Resize() {
   Rebuild();
   TCustomControl::Resize();
@@ -172,7 +179,9 @@ void TClearControl::PictureChanged(TObject*) {
 }
 
 void TClearControl::AutoSizeArrange() {
-  if (!FAutoSize || Loading() || Parent() == nullptr) return;
+  if (!FAutoSize || Loading()) return;
+  FAutoSizePending = Parent() == nullptr;
+  if (FAutoSizePending) return;
   try {
     TRect text = Rect(0, 0, 16, 8);
     if (!Caption().empty()) {

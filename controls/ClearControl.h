@@ -36,6 +36,7 @@ class TClearControl : public TCustomControl {
   int UpdateCount() const { return FUpdateCount; }
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  void SetParent(TWinControl* AParent) override;
   void Loaded() override;
   void ReadState(TReader& Reader) override;
 
@@ -135,6 +136,8 @@ class TClearControl : public TCustomControl {
   int FCaptionLeft = -1;
   int FCaptionTop = -1;
   bool FAutoSize = true;
+  // An auto size was asked for while the control had no parent to measure on.
+  bool FAutoSizePending = false;
   int FUpdateCount = 0;
   TTransBtnStyle FStyle = sbsPushBtn;
   bool FMouseDown = false;

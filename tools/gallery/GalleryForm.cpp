@@ -127,7 +127,10 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
   FCount->SetCaption("Count 0");
   FCount->SetHint("Counts the clicks of both buttons");
   FCount->OnExecute = TNotifyEvent::Bind(this, &TGalleryForm::CountExecute);
-  for (int i = 0; i < 2; ++i) Shine(10 + i * 85, 255, 80, 28, "")->SetAction(FCount);
+  for (int i = 0; i < 2; ++i) {
+    FCounter = Shine(10 + i * 85, 255, 80, 28, "");
+    FCounter->SetAction(FCount);
+  }
 
   // A bottom-aligned panel that would fill the width but is held to 300 by 24 pixels.
   auto* held = new TPanel(this);
@@ -139,7 +142,7 @@ TGalleryForm::TGalleryForm(TComponent* AOwner) : TForm(AOwner) {
 
   // A shaped panel cut to its picture, and shaped buttons of each style.
   auto disc = DiscPicture(120);
-  auto* panel = new TClearPanel(this);
+  auto* panel = FShapedPanel = new TClearPanel(this);
   panel->SetBounds(570, 10, 120, 120);
   panel->SetParent(this);
   panel->Picture()->SetBitmap(disc.get());
@@ -188,6 +191,10 @@ void TGalleryForm::AnnounceReady(TObject*) {
     const TPoint c = b->ClientToScreen({b->Width() / 2, b->Height() / 2});
     std::printf("button %s %d %d\n", b->Caption().c_str(), c.X, c.Y);
   }
+  const TPoint counter = FCounter->ClientToScreen({FCounter->Width() / 2, FCounter->Height() / 2});
+  std::printf("counter %d %d\n", counter.X, counter.Y);
+  const TPoint disc = FShapedPanel->ClientToScreen({FShapedPanel->Width() / 2, FShapedPanel->Height() / 2});
+  std::printf("panel %d %d\n", disc.X, disc.Y);
   std::printf("ready\n");
   std::fflush(stdout);
 }
@@ -199,7 +206,11 @@ void TGalleryForm::GroupClicked(TObject* Sender) {
   std::fflush(stdout);
 }
 
-void TGalleryForm::CountExecute(TObject*) { FCount->SetCaption("Count " + std::to_string(++FCounted)); }
+void TGalleryForm::CountExecute(TObject*) {
+  FCount->SetCaption("Count " + std::to_string(++FCounted));
+  std::printf("%s\n", FCount->Caption().c_str());
+  std::fflush(stdout);
+}
 
 void TGalleryForm::MenuChosen(TObject* Sender) {
   const std::string caption = static_cast<TMenuItem*>(Sender)->Caption();
@@ -207,6 +218,6 @@ void TGalleryForm::MenuChosen(TObject* Sender) {
     FCounted = 0;
     FCount->SetCaption("Count 0");
   }
-  std::printf("menu %s\n", caption.c_str());
+  std::printf("menu %s: %s\n", caption.c_str(), FCount->Caption().c_str());
   std::fflush(stdout);
 }

@@ -2,14 +2,16 @@
 // The gallery window: shine buttons of every frame type, shine effect, disabled effect and
 // layout, a group shared with a toolkit speed button, and a shaped panel with shaped buttons
 // of each style; a popup menu on the shaped panel, one action shared by two buttons, and a
-// panel held by its size constraints. Clicks of the grouped buttons are printed, so that the
-// end-to-end check can follow presses, group changes and accelerators.
+// panel held by its size constraints. Clicks of the grouped buttons, the count and the menu
+// choices are printed, so that the end-to-end check can follow presses, group changes,
+// accelerators and the popup menu.
 #include <string>
 #include <vector>
 
 #include "platform/ui/Form.h"
 
 class TAction;
+class TClearPanel;
 class TShineSpeedButton;
 class TTimer;
 
@@ -29,6 +31,8 @@ class TGalleryForm : public TForm {
   void MenuChosen(TObject* Sender);
 
   TShineSpeedButton* FHoverProbe = nullptr;
+  TClearPanel* FShapedPanel = nullptr;
+  TShineSpeedButton* FCounter = nullptr;
   TTimer* FReadyTimer = nullptr;
   std::vector<TShineSpeedButton*> FGrouped;
   TAction* FCount = nullptr;

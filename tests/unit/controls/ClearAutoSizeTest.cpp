@@ -81,7 +81,16 @@ class TFailingSize : public TClearButton {
 };
 
 TEST_F(ClearAutoSize, ExceptionsNameTheAutoSize) {
-  auto* button = Add(new TFailingSize(FForm.get()), FForm.get(), Bounds(0, 0, 10, 10));
+  auto* button = new TFailingSize(FForm.get());
+  button->SetBounds(0, 0, 10, 10);
+  // Placing it takes the auto size that its font asked for before it had a parent.
+  try {
+    button->SetParent(FForm.get());
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "no room at AutoSizeArrange");
+  }
+  EXPECT_EQ(button->Parent(), FForm.get());
   try {
     button->AutoSizeArrange();
     FAIL() << "no exception";

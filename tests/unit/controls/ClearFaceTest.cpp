@@ -1,6 +1,7 @@
 // The face build: captions on any transparent colour, caption placement, the pressed face of
 // a bevelled push button and the faces of an empty control.
 #include <set>
+#include <vector>
 
 #include "ClearFixture.h"
 #include "controls/ClearColors.h"
@@ -110,6 +111,141 @@ TEST_F(ClearFace, EmptyControlHasTransparentFacesAndAnEmptyBaseRegion) {
   EXPECT_EQ(ColoursOf(*panel->NormalImage()), std::set<TColor>{clFuchsia});
   EXPECT_EQ(ColoursOf(*panel->HotImage()), std::set<TColor>{clFuchsia});
   EXPECT_TRUE(panel->NormalRgn()->IsEmpty());
+}
+
+// A 20 by 20 bevelled control with a bsSingle border around a 4 by 4 red square: the base
+// image is 16 by 16 and lands at (2, 2), so the red square covers (8, 8) to (11, 11).
+class BevelFaces : public ClearTest {
+ protected:
+  static constexpr TColor Face = RGB(100, 100, 100), Shadow = RGB(100, 80, 120), Light = RGB(250, 250, 250);
+  void SetUp() override { NewForm(100, 100); }
+  TClearControl* Bevelled(TTransBtnStyle style, TColor key = clFuchsia, TColor light = Light) {
+    auto* c = new TClearControl(FForm.get());
+    c->SetAutoSize(false);
+    Add(c, FForm.get(), Bounds(0, 0, 20, 20));
+    c->SetOptions({sioBorderAndShadow, sioHotTrackImage});
+    c->SetStyle(style);
+    c->SetColor(Face);
+    c->SetShadowColor(Shadow);
+    c->SetLightColor(light);
+    c->SetHotLightDepth(100);
+    // The bottom-left pixel makes the key the transparent colour.
+    auto picture = Filled(6, 6, key);
+    picture->Canvas()->Brush()->SetColor(clRed);
+    picture->Canvas()->FillRect(Rect(1, 1, 5, 5));
+    c->Picture()->SetGraphic(picture.get());
+    EXPECT_EQ(c->TransparentColor(), key);
+    return c;
+  }
+};
+
+TEST_F(BevelFaces, EachStyleComposesItsFacesFromShadowHaloRingAndPicture) {
+  enum TFace { Rest, Hot, Pressed };
+  struct Probe {
+    int x, y;
+    TColor color;
+  };
+  const TColor key = clFuchsia, red = clRed, hotRed = RGB(255, 100, 100);
+  const TColor hotRing = LightenColor(Face, 50), hotShadow = LightenColor(Shadow, 25);
+  struct Case {
+    const char* name;
+    TTransBtnStyle style;
+    TFace face;
+    std::vector<Probe> probes;
+  } const cases[] = {
+      // Shadow to the lower right, a light halo, the ring, the picture.
+      {"push, rest", sbsPushBtn, Rest,
+       {{9, 9, red}, {7, 7, Face}, {6, 6, Light}, {6, 12, Light}, {14, 10, Shadow}, {14, 13, Shadow}, {15, 10, key},
+        {5, 5, key}}},
+      // The hot face lightens the picture by the depth, the ring by half and the shadow by a
+      // quarter of it; the halo keeps the light colour.
+      {"push, hot", sbsPushBtn, Hot,
+       {{9, 9, hotRed}, {7, 7, hotRing}, {6, 6, Light}, {14, 10, hotShadow}, {15, 10, key}}},
+      // Pressed: a darker shadow to the upper left, a darker ring, the picture one pixel on.
+      {"push, pressed", sbsPushBtn, Pressed,
+       {{10, 10, red}, {8, 8, DarkenColor(Face, 32)}, {14, 13, DarkenColor(Face, 32)}, {7, 9, DarkenColor(Shadow, 64)},
+        {12, 7, DarkenColor(Shadow, 64)}, {6, 6, key}, {15, 10, key}}},
+      // A drop shadow three pixels down and right, no halo.
+      {"float, rest", sbsFloatBtn, Rest,
+       {{9, 9, red}, {7, 7, Face}, {13, 12, Face}, {6, 6, key}, {14, 11, Shadow}, {15, 14, Shadow}, {13, 13, Shadow},
+        {16, 14, key}}},
+      {"float, hot", sbsFloatBtn, Hot, {{9, 9, hotRed}, {7, 7, hotRing}, {15, 14, hotShadow}}},
+      // Pressed, the float button loses its shadow and keeps its ring colour.
+      {"float, pressed", sbsFloatBtn, Pressed,
+       {{10, 10, red}, {8, 8, Face}, {14, 13, Face}, {7, 7, key}, {15, 14, key}}},
+      // The image style draws the ring alone.
+      {"image, rest", sbsImage, Rest,
+       {{9, 9, red}, {7, 7, Face}, {13, 12, Face}, {6, 6, key}, {14, 12, key}, {15, 14, key}}},
+      {"image, hot", sbsImage, Hot, {{9, 9, hotRed}, {7, 7, hotRing}, {6, 6, key}, {15, 14, key}}},
+      // Built with the darker ring, but never shifted.
+      {"image, pressed", sbsImage, Pressed,
+       {{8, 8, red}, {7, 7, DarkenColor(Face, 32)}, {13, 12, DarkenColor(Face, 32)}, {14, 12, key}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TClearControl* control = Bevelled(c.style);
+    const TBitmap* face = c.face == Rest ? control->NormalImage() : c.face == Hot ? control->HotImage() : control->PressedImage();
+    ASSERT_NE(face, nullptr);
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(face->GetPixel(p.x, p.y), p.color) << "at (" << p.x << ", " << p.y << ")";
+    delete control;
+  }
+}
+
+TEST_F(BevelFaces, ALightColourEqualToTheTransparentOneIsMovedOffIt) {
+  struct Case {
+    const char* name;
+    TColor key, light, halo;
+  } const cases[] = {
+      {"white on white", clWhite, clWhite, RGB(247, 247, 247)},
+      {"dark on dark", RGB(10, 20, 30), RGB(10, 20, 30), RGB(18, 28, 38)},
+      {"different", clFuchsia, clWhite, clWhite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TClearControl* control = Bevelled(sbsPushBtn, c.key, c.light);
+    EXPECT_EQ(control->NormalImage()->GetPixel(6, 6), c.halo);
+    EXPECT_TRUE(control->NormalRgn()->Contains(6, 6));
+    delete control;
+  }
+}
+
+TEST_F(ClearFace, StretchSpreadsTheOwnPictureOverTheWholeFace) {
+  // Red, blue and green quadrants over the magenta key at the bottom left.
+  auto picture = Filled(2, 2, clFuchsia);
+  picture->SetPixel(0, 0, clRed);
+  picture->SetPixel(1, 0, clBlue);
+  picture->SetPixel(1, 1, clLime);
+  struct Case {
+    bool stretch;
+    TRegion red, blue, green;
+  } const cases[] = {
+      {true, RegionOf({Rect(0, 0, 10, 5)}), RegionOf({Rect(10, 0, 20, 5)}), RegionOf({Rect(10, 5, 20, 10)})},
+      {false, RegionOf({Rect(9, 4, 10, 5)}), RegionOf({Rect(10, 4, 11, 5)}), RegionOf({Rect(10, 5, 11, 6)})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stretch ? "stretched" : "centred");
+    auto* control = new TClearControl(FForm.get());
+    control->SetAutoSize(false);
+    Add(control, FForm.get(), Bounds(0, 0, 20, 10));
+    control->SetBorderStyle(bsNone);  // the face is the base image, unmoved
+    control->SetStretch(c.stretch);
+    control->Picture()->SetGraphic(picture.get());
+    const TBitmap& face = *control->NormalImage();
+    auto only = [&](TColor color) {
+      TRegion r = PixelsOtherThan(face, clFuchsia);
+      r.Subtract(PixelsOtherThan(face, color));
+      return r;
+    };
+    EXPECT_TRUE(only(clRed) == c.red);
+    EXPECT_TRUE(only(clBlue) == c.blue);
+    EXPECT_TRUE(only(clLime) == c.green);
+    TRegion all = c.red;
+    all.Union(c.blue);
+    all.Union(c.green);
+    EXPECT_TRUE(*control->NormalRgn() == all);
+    delete control;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Painting and the pointer: which face shows in each state, the click, the parent drag and
 // the image style's indifference to presses. Pointer input is injected on the desktop.
+#include <functional>
+
 #include "ClearFixture.h"
+#include "platform/ui/Mouse.h"
 
 namespace {
 
@@ -17,6 +20,7 @@ class ClearPointer : public ClearTest {
     FButton->OnClick = TNotifyEvent([this](TObject*) { ++FClicks; });
     FButton->OnMouseUp = TMouseEvent([this](TObject*, TMouseButton, TShiftState, int, int) { ++FUps; });
     FButton->OnMouseEnter = TNotifyEvent([this](TObject*) { ++FEnters; });
+    FButton->OnMouseLeave = TNotifyEvent([this](TObject*) { ++FLeaves; });
     Application->ProcessMessages();
   }
   TPoint Inside() const { return FButton->ClientToScreen({FButton->Width() / 2, FButton->Height() / 2}); }
@@ -49,7 +53,7 @@ class ClearPointer : public ClearTest {
   bool ShapedBy(const TRegion* base) { return WindowRegion(FButton) == *base; }
 
   TButtonProbe* FButton = nullptr;
-  int FClicks = 0, FUps = 0, FEnters = 0;
+  int FClicks = 0, FUps = 0, FEnters = 0, FLeaves = 0;
 };
 
 TEST_F(ClearPointer, FacesFollowThePointerThroughEveryState) {
@@ -90,6 +94,76 @@ TEST_F(ClearPointer, FacesFollowThePointerThroughEveryState) {
   FButton->SetEnabled(false);
   Application->ProcessMessages();
   EXPECT_TRUE(Shows(FButton->DisabledImage())) << "disabled";
+}
+
+TEST_F(ClearPointer, EnterAndLeaveWhileHeldFireTheirEventsAndLeaveTheFaceAlone) {
+  Move(Inside());
+  Press(Inside());
+  ASSERT_TRUE(Shows(FButton->PressedImage()));
+  struct Case {
+    const char* name;
+    std::uint32_t message;
+    int enters, leaves;
+  } const cases[] = {
+      {"leave", CM_MOUSELEAVE, 1, 1},
+      {"enter", CM_MOUSEENTER, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FButton->Perform(c.message, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(FEnters, c.enters);
+    EXPECT_EQ(FLeaves, c.leaves);
+    EXPECT_TRUE(Shows(FButton->PressedImage()));
+  }
+  // The pointer itself leaving while held: held outside, and the event still comes.
+  Move(Outside());
+  EXPECT_TRUE(Shows(FButton->NormalImage()));
+  EXPECT_EQ(FLeaves, 2);
+  Release(Outside());
+  EXPECT_EQ(FClicks, 0);
+}
+
+// An enter notification with the pointer over the control shows the hot face only while no
+// press is going on and no window holds the pointer.
+TEST_F(ClearPointer, EnteringIsNotHotWhileThePointerIsHeld) {
+  struct Case {
+    const char* name;
+    std::function<void()> hold;
+    const TBitmap* shown;
+  } const cases[] = {
+      {"captured by another window",
+       [&] {
+         Move(Outside());
+         SetCapture(FForm->Handle());
+         Move(Inside());
+       },
+       FButton->NormalImage()},
+      {"pressed, the capture lost",
+       [&] {
+         Move(Inside());
+         Press(Inside());
+         ReleaseCapture();
+       },
+       FButton->PressedImage()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.hold();
+    const int enters = FEnters;
+    FButton->Perform(CM_MOUSEENTER, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(FEnters, enters + 1);
+    EXPECT_TRUE(Shows(c.shown));
+    ReleaseCapture();
+    Release(Inside());
+    Move(Outside());
+  }
+  // Nothing held: the hot face.
+  Move(Outside());
+  Move(Inside());
+  FButton->Perform(CM_MOUSEENTER, 0, 0);
+  EXPECT_TRUE(Shows(FButton->HotImage()));
 }
 
 TEST_F(ClearPointer, WithoutBevelThePressedControlKeepsItsRestingFaceAndRegion) {

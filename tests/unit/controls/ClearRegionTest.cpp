@@ -140,6 +140,67 @@ TEST_F(PanelRegion, EachKindOfChildAddsWhatItShows) {
   EXPECT_TRUE(WindowRegion(FPanel) == expected);
 }
 
+// Runs the rebuild that a child's insertion or removal asks for at once, as it runs when the
+// change comes in the middle of other region work.
+class TAtOncePanel : public TPanelProbe {
+ public:
+  using TPanelProbe::TPanelProbe;
+
+ protected:
+  void Dispatch(TMessage& m) override {
+    if (m.Msg != CM_CONTROLCHANGE) return TPanelProbe::Dispatch(m);
+    FRgnUpdateNow = true;
+    TPanelProbe::Dispatch(m);
+    FRgnUpdateNow = false;
+  }
+};
+
+TEST_F(PanelRegion, ARemovedChildLeavesTheRegion) {
+  auto* atOnce = Add(new TAtOncePanel(FForm.get()), FForm.get(), Bounds(0, 100, 100, 100));
+  atOnce->SetAutoSize(false);
+  atOnce->SetChildGraphicsTrans(true);
+  Application->ProcessMessages();
+  struct Case {
+    const char* name;
+    TPanelProbe* panel;
+    bool windowed, freed;
+  };
+  const Case cases[] = {
+      {"graphic child taken away", FPanel, false, false},
+      {"windowed child taken away", FPanel, true, false},
+      {"graphic child freed", FPanel, false, true},
+      {"windowed child freed", FPanel, true, true},
+      // The child is still listed while the rebuild runs: it is left out all the same.
+      {"graphic child taken away, rebuilt at once", atOnce, false, false},
+      {"windowed child freed, rebuilt at once", atOnce, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPanelProbe& panel = *c.panel;
+    Add(new TSolidBlock(FForm.get(), clRed), &panel, Bounds(10, 10, 20, 20));
+    TControl* child = c.windowed ? static_cast<TControl*>(new TSolidControl(FForm.get(), clLime))
+                                 : new TSolidBlock(FForm.get(), clBlue);
+    Add(child, &panel, Bounds(50, 50, 10, 10));
+    Application->ProcessMessages();
+    const TRegion kept = RegionOf({Rect(10, 10, 30, 30)});
+    ASSERT_TRUE(WindowRegion(&panel) == RegionOf({Rect(10, 10, 30, 30), Rect(50, 50, 60, 60)}));
+    const int rebuilds = panel.Rebuilds;
+    if (c.freed)
+      delete child;
+    else
+      child->SetParent(nullptr);
+    const bool atOnce = &panel != FPanel;
+    EXPECT_EQ(panel.Rebuilds, rebuilds + (atOnce ? 1 : 0));
+    EXPECT_EQ(WindowRegion(&panel) == kept, atOnce);
+    Application->ProcessMessages();
+    EXPECT_TRUE(WindowRegion(&panel) == kept);
+    EXPECT_EQ(panel.Rebuilds, rebuilds + 1);
+    if (!c.freed) delete child;
+    while (panel.ControlCount() > 0) delete panel.Controls(0);
+    Application->ProcessMessages();
+  }
+}
+
 TEST_F(PanelRegion, ShapedChildTellsItsShapedParent) {
   auto* button = Add(new TClearButton(FForm.get()), FPanel, Bounds(10, 10, 40, 30));
   button->SetCaption("Go");

@@ -44,6 +44,11 @@ TEST(ClearStreaming, NewControlsWriteTheAlwaysStoredAndNonDefaultProperties) {
   EXPECT_EQ(WriteComponentToText(copy), text);
 }
 
+class ClearStreamingOnAForm : public UiTest {
+ protected:
+  void SetUp() override { RegisterClearCtrlClasses(); }
+};
+
 TEST(ClearStreaming, APanelWithItsOwnFontKeepsItThroughWriteAndRead) {
   RegisterClearCtrlClasses();
   TClearPanel panel(nullptr);
@@ -53,6 +58,38 @@ TEST(ClearStreaming, APanelWithItsOwnFontKeepsItThroughWriteAndRead) {
   auto* copy = dynamic_cast<TClearPanel*>(read.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_FALSE(copy->ParentFont());
+}
+
+// Built in code with AutoSize on, in any order of caption and placing: the control has the
+// size that reading its form data gives it.
+TEST_F(ClearStreamingOnAForm, CodeBuiltAutoSizeControlsReadBackAtTheirSize) {
+  struct Case {
+    const char* name;
+    bool panel, captioned, placedFirst;
+  } const cases[] = {
+      {"button captioned, then placed", false, true, false},
+      {"button placed, then captioned", false, true, true},
+      {"button placed uncaptioned", false, false, false},
+      {"panel captioned, then placed", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm form(nullptr);
+    form.SetName("Form1");
+    TClearControl* built = c.panel ? static_cast<TClearControl*>(new TClearPanel(&form)) : new TClearButton(&form);
+    built->SetBounds(10, 10, 120, 80);
+    if (c.placedFirst) built->SetParent(&form);
+    if (c.captioned) built->SetCaption("Push");
+    built->SetParent(&form);
+    built->SetName("Shaped1");
+    TForm read(nullptr);
+    ReadComponentFromText(&read, WriteComponentToText(&form));
+    auto* copy = dynamic_cast<TClearControl*>(read.FindComponent("Shaped1"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Width(), built->Width());
+    EXPECT_EQ(copy->Height(), built->Height());
+    EXPECT_NE(built->Width(), 120);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/ui/Form.h"
+#include "platform/ui/Mouse.h"
 #include "platform/ui/SpeedButton.h"
 #include "platform/ui/Timer.h"
 #include "tests/unit/controls/ShineFixture.h"
@@ -235,6 +237,36 @@ TEST_F(ShinePointer, EnterAndLeaveEventsComeBeforeTheGuards) {
   // The move's UpdateTracking, the pointer's own notice, and the click's closing UpdateTracking.
   ClickOn(A);
   EXPECT_EQ(events, (std::vector<std::string>{"enter 12,12", "enter 12,12", "enter 12,12"}));
+}
+
+// The enter notice is refused, after its event, while a window holds the pointer and when
+// the button already counts the pointer as over it.
+TEST_F(ShinePointer, EnteringIsRefusedWhileCapturedElsewhereOrAlreadyOver) {
+  int enters = 0;
+  A->SetOnMouseEnter(TMouseMoveEvent([&](TObject*, TShiftState, int, int) { ++enters; }));
+  struct Case {
+    const char* name;
+    std::function<void()> make, undo;
+    TShineDrawState look;
+  } const cases[] = {
+      {"captured elsewhere", [&] { SetCapture(FForm->Handle()); }, [&] { ReleaseCapture(); }, sdUp},
+      {"already over", [&] { A->MouseEnter({}, 12, 12); }, [&] { A->MouseLeave({}, 150, 50); }, sdActiveUp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Move(Outside);
+    c.make();
+    const bool over = A->MouseOver(), timer = A->ActiveButtonTimer()->Enabled();
+    enters = 0;
+    A->Invalidations = 0;
+    A->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(A->Invalidations, 0);
+    EXPECT_EQ(A->DrawState(), c.look);
+    EXPECT_EQ(A->MouseOver(), over);
+    EXPECT_EQ(A->ActiveButtonTimer()->Enabled(), timer);
+    c.undo();
+  }
 }
 
 TEST_F(ShinePointer, AutomaticDragModeNeverShowsTheActiveLook) {

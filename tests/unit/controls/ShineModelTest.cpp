@@ -183,6 +183,26 @@ TEST_F(ShineTest, SettersRepaintByTheirOwnRules) {
   EXPECT_TRUE(b.AllowAllUp());
 }
 
+// Font, text and system colour notices repaint once, and go no further.
+TEST_F(ShineTest, NoticesOfFontTextAndSystemColoursRepaintOnce) {
+  TProbeShine& b = *FButton;
+  struct Case {
+    const char* name;
+    std::function<void()> notice;
+  } const cases[] = {
+      {"font", [&] { b.Perform(CM_FONTCHANGED, 0, 0); }},
+      {"text", [&] { b.Perform(CM_TEXTCHANGED, 0, 0); }},
+      {"caption set", [&] { b.SetCaption("New"); }},
+      {"system colours", [&] { b.Perform(CM_SYSCOLORCHANGE, 0, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.Invalidations = 0;
+    c.notice();
+    EXPECT_EQ(b.Invalidations, 1);
+  }
+}
+
 TEST_F(ShineTest, TransparentTogglesOpaqueStyle) {
   FButton->SetTransparent(true);
   EXPECT_FALSE(FButton->ControlStyle().Contains(csOpaque));

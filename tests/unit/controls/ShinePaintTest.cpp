@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/graphics/DrawText.h"
+#include "platform/graphics/Font.h"
 #include "tests/unit/controls/ShineFixture.h"
 
 namespace {
@@ -96,6 +99,102 @@ TEST_F(ShineTest, GradientRampValuesAndDirection) {
     EXPECT_EQ(at(128), c.at128);
     EXPECT_EQ(at(255), c.to);
   }
+}
+
+// Stretched over any size, each face pixel shows a ramp value from the part of the ramp that
+// falls on it. Red runs 0 to 255 and blue 255 to 0, so a pixel's red is its ramp index.
+TEST_F(ShineTest, GradientStretchesOverAnyWidth) {
+  struct Case {
+    bool vertical;
+    int size;
+  } const cases[] = {{false, 10}, {false, 100}, {false, 600}, {true, 37}, {true, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.vertical ? "vertical " : "horizontal ") << c.size);
+    TProbeShine b(nullptr);
+    b.SetBounds(0, 0, c.vertical ? 3 : c.size, c.vertical ? c.size : 3);
+    b.SetUpFrame(false);
+    b.Colors()->SetColor(RGB(0, 7, 255));
+    b.Colors()->SetGradColor(RGB(255, 7, 0));
+    b.Colors()->SetGradVertical(c.vertical);
+    b.Colors()->SetGradation(true);
+    auto out = b.PaintAlone();
+    int previous = 0;
+    for (int x = 0; x < c.size; ++x) {
+      const TColor p = c.vertical ? out->GetPixel(1, x) : out->GetPixel(x, 1);
+      const int i = GetRValue(p);
+      ASSERT_EQ(GetBValue(p), 255 - i) << x;
+      ASSERT_EQ(GetGValue(p), 7) << x;
+      ASSERT_GE(i, previous) << x;
+      ASSERT_GE(i + 1, x * 256 / c.size) << x;
+      ASSERT_LE(i, ((x + 1) * 256 + c.size - 1) / c.size) << x;
+      previous = i;
+    }
+    // The whole ramp is spread: with room for every step, the ends show its ends.
+    if (c.size >= 256) {
+      EXPECT_EQ(c.vertical ? out->GetPixel(1, 0) : out->GetPixel(0, 1), RGB(0, 7, 255));
+      EXPECT_EQ(previous, 255);
+    }
+    // The other direction is even.
+    const TPoint a = c.vertical ? Point(0, c.size - 1) : Point(c.size - 1, 0);
+    const TPoint z = c.vertical ? Point(2, c.size - 1) : Point(c.size - 1, 2);
+    EXPECT_EQ(out->GetPixel(a.X, a.Y), out->GetPixel(z.X, z.Y));
+  }
+}
+
+// The caption of the active looks is measured with ActiveFont: a larger one widens the
+// content, which moves the centred glyph left.
+TEST_F(ShineTest, ALargerActiveFontMovesCaptionAndGlyph) {
+  TProbeShine& b = *FButton;
+  b.SetBounds(0, 0, 120, 40);
+  b.SetUpFrame(false);
+  b.SetActiveFrame(false);
+  b.SetActiveImage(aiNormal);
+  b.Colors()->SetColor(clWhite);
+  b.Font()->SetColor(clBlack);
+  b.ActiveFont()->SetColor(clBlack);
+  b.SetCaption("Hx");
+  auto glyph = GlyphWith(3, 3, clOlive, {{{1, 1}, clRed}});
+  b.SetGlyph(glyph.get());
+  // Where the red dot and the caption's ink show.
+  struct Seen {
+    int dot = -1, inkLeft = 1000, inkRight = -1;
+  };
+  auto look = [&] {
+    auto out = b.PaintAlone();
+    Seen seen;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) {
+        if (out->GetPixel(x, y) == clRed) seen.dot = x;
+        if (out->GetPixel(x, y) == clBlack) seen.inkLeft = std::min(seen.inkLeft, x), seen.inkRight = std::max(seen.inkRight, x);
+      }
+    return seen;
+  };
+  auto measured = [&](TFont* font) {
+    TBitmap probe(1, 1);
+    probe.Canvas()->SetFont(font);
+    TRect r = Rect(0, 0, 120, 0);
+    DrawText(probe.Canvas()->Handle(), "Hx", r, DT_CALCRECT);
+    return r.Width();
+  };
+  // Content: glyph, Spacing 4, caption; centred; the dot is the glyph's middle column.
+  auto dotAt = [&](TFont* font) { return (120 - (3 + 4 + measured(font))) / 2 + 1; };
+
+  const Seen up = look();
+  EXPECT_EQ(up.dot, dotAt(b.Font()));
+  b.ShowLook(sdActiveUp);
+  const Seen sameSize = look();
+  EXPECT_EQ(sameSize.dot, up.dot);
+  EXPECT_EQ(sameSize.inkLeft, up.inkLeft);
+
+  b.ActiveFont()->SetSize(b.Font()->Size() * 2);
+  ASSERT_GT(measured(b.ActiveFont()), measured(b.Font()));
+  const Seen larger = look();
+  EXPECT_EQ(larger.dot, dotAt(b.ActiveFont()));
+  EXPECT_LT(larger.dot, up.dot);
+  EXPECT_GT(larger.inkRight - larger.inkLeft, up.inkRight - up.inkLeft);
+  // Back under the plain font once the pointer has gone.
+  b.MouseLeave({}, 200, 200);
+  EXPECT_EQ(look().dot, up.dot);
 }
 
 TEST_F(ShineTest, TransparentPaintsNoFace) {
