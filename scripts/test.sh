@@ -28,8 +28,8 @@ for fuzzer in build/asan/tests/fuzz/fuzz_*; do
   seeds=tests/fuzz/corpus/$name
   mkdir -p "$seeds"
   echo "-- $name"
-  max_len=$(awk -v n="$name" '$1 == n { print "-max_len=" $2 }' tests/fuzz/max_len.txt)
-  if ! "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 $max_len \
+  options=$(awk -v n="$name" '$1 == n { $1 = ""; print }' tests/fuzz/options.txt)
+  if ! "$fuzzer" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 $options \
        -artifact_prefix="$work/" "$work" "$seeds" > "$work/log" 2>&1; then
     tail -n 60 "$work/log"
     echo "fuzzer $name failed; crashing inputs are in $work"
