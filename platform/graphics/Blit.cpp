@@ -1,6 +1,7 @@
 #include "platform/graphics/Blit.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -94,9 +95,17 @@ class RowConverter {
   }
 
   // Target pixels from to end of the row, from the source columns given per target pixel
-  // (-1: none), columns[0] standing for target pixel x0.
+  // (-1: none), columns[0] standing for target pixel x0. Columns that step by one (a draw at
+  // natural size) may say so: the pixels then go as one span without the per-pixel look-up.
   void operator()(const std::uint8_t* source, std::uint8_t* target, const int* columns, int x0, int from,
-                  int end) const {
+                  int end, bool stepByOne) const {
+    if (stepByOne) {
+      // Only the ends can lie outside the source.
+      while (from < end && columns[from - x0] < 0) ++from;
+      while (end > from && columns[end - 1 - x0] < 0) --end;
+      if (from < end) Span(source, target, columns[from - x0], from, end - from);
+      return;
+    }
     switch (FSourceBits * 8 + FTargetBytes) {
       case 1 * 8 + 3: Run<1, 3>(source, target, columns, x0, from, end); break;
       case 1 * 8 + 4: Run<1, 4>(source, target, columns, x0, from, end); break;
@@ -112,6 +121,96 @@ class RowConverter {
   }
 
  private:
+  void Span(const std::uint8_t* source, std::uint8_t* target, int sx, int x, int n) const {
+    switch (FSourceBits * 8 + FTargetBytes) {
+      case 1 * 8 + 3: SpanOf<1, 3>(source, target, sx, x, n); break;
+      case 1 * 8 + 4: SpanOf<1, 4>(source, target, sx, x, n); break;
+      case 4 * 8 + 3: SpanOf<4, 3>(source, target, sx, x, n); break;
+      case 4 * 8 + 4: SpanOf<4, 4>(source, target, sx, x, n); break;
+      case 8 * 8 + 3: SpanOf<8, 3>(source, target, sx, x, n); break;
+      case 8 * 8 + 4: SpanOf<8, 4>(source, target, sx, x, n); break;
+      case 24 * 8 + 3: SpanOf<24, 3>(source, target, sx, x, n); break;
+      case 24 * 8 + 4: SpanOf<24, 4>(source, target, sx, x, n); break;
+      case 32 * 8 + 3: SpanOf<32, 3>(source, target, sx, x, n); break;
+      default: SpanOf<32, 4>(source, target, sx, x, n); break;
+    }
+  }
+
+  template <int Bits, int Bytes>
+  void SpanOf(const std::uint8_t* source, std::uint8_t* target, int sx, int x, int n) const {
+    if (FKey)
+      RunSpan<Bits, Bytes, true>(source, target, sx, x, n);
+    else
+      RunSpan<Bits, Bytes, false>(source, target, sx, x, n);
+  }
+
+  // n pixels from source column sx onto target pixel x and on.
+  template <int Bits, int Bytes, bool Keyed>
+  void RunSpan(const std::uint8_t* source, std::uint8_t* target, int sx, int x, int n) const {
+    std::uint8_t* d = target + static_cast<std::size_t>(x) * Bytes;
+    const auto first = static_cast<std::size_t>(sx);
+    if constexpr (Bits >= 24) {
+      const std::uint8_t* p = source + first * (Bits / 8);
+      if constexpr (!Keyed && Bits / 8 == Bytes) {
+        std::memcpy(d, p, static_cast<std::size_t>(n) * Bytes);
+        return;
+      }
+      // The key as the row stores it: blue lowest.
+      const std::uint32_t key = Keyed ? static_cast<std::uint32_t>(GetBValue(*FKey)) |
+                                            static_cast<std::uint32_t>(GetGValue(*FKey)) << 8 |
+                                            static_cast<std::uint32_t>(GetRValue(*FKey)) << 16
+                                      : 0;
+      for (int i = 0; i < n; ++i, p += Bits / 8, d += Bytes) {
+        const std::uint32_t bgr = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                  static_cast<std::uint32_t>(p[2]) << 16;
+        if (Keyed && bgr == key) continue;
+        Put<Bytes>(d, bgr);
+      }
+    } else if constexpr (Bits == 4) {
+      // Two pixels per source byte, the odd column at either end alone.
+      const std::uint8_t* p = source + first / 2;
+      int i = 0;
+      if (first & 1) {
+        Put<Bytes, Keyed>(d, *p++ & 15u);
+        d += Bytes;
+        ++i;
+      }
+      for (; i + 1 < n; i += 2, ++p, d += 2 * Bytes) {
+        Put<Bytes, Keyed>(d, *p >> 4u);
+        Put<Bytes, Keyed>(d + Bytes, *p & 15u);
+      }
+      if (i < n) Put<Bytes, Keyed>(d, *p >> 4u);
+    } else {
+      for (std::size_t c = first, last = first + static_cast<std::size_t>(n); c < last; ++c, d += Bytes) {
+        const std::size_t bit = c * Bits;
+        const unsigned index =
+            (source[bit >> 3] >> (8 - Bits - static_cast<unsigned>(bit & 7))) & ((1u << Bits) - 1);
+        if (Keyed && FSkip[index]) continue;
+        Put<Bytes>(d, FTable[index]);
+      }
+    }
+  }
+
+  // The palette entry index at d, unless it is the transparent one.
+  template <int Bytes, bool Keyed>
+  void Put(std::uint8_t* d, unsigned index) const {
+    if (Keyed && FSkip[index]) return;
+    Put<Bytes>(d, FTable[index]);
+  }
+
+  template <int Bytes>
+  static void Put(std::uint8_t* d, std::uint32_t bgr) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // bgr's top byte is 0, the fourth byte of a 32-bit pixel.
+      std::memcpy(d, &bgr, Bytes);
+      return;
+    }
+    d[0] = static_cast<std::uint8_t>(bgr);
+    d[1] = static_cast<std::uint8_t>(bgr >> 8);
+    d[2] = static_cast<std::uint8_t>(bgr >> 16);
+    if constexpr (Bytes == 4) d[3] = 0;
+  }
+
   template <int Bits, int Bytes>
   void Run(const std::uint8_t* source, std::uint8_t* target, const int* columns, int x0, int from,
            int end) const {
@@ -225,7 +324,7 @@ void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, co
       const std::uint8_t* sourceRow = s->ScanLine(sy);
       std::uint8_t* targetRow = target->ScanLine(y);
       if (convertRow) {
-        (*convertRow)(sourceRow, targetRow, columns.data(), box.Left, x, r.Right);
+        (*convertRow)(sourceRow, targetRow, columns.data(), box.Left, x, r.Right, dw == sw);
         continue;
       }
       for (; x < r.Right; ++x) {
