@@ -1,10 +1,31 @@
 #include "controls/PaintedRegion.h"
 
 #include <algorithm>
-
-#include "controls/ClearColors.h"
+#include <bit>
+#include <cstring>
 
 namespace pipsnip::detail {
+
+namespace {
+
+// Pixel x of a 24-bit row as blue | green << 8 | red << 16.
+std::uint32_t Bgr(const std::uint8_t* pixel) {
+  return pixel[0] | static_cast<std::uint32_t>(pixel[1]) << 8 | static_cast<std::uint32_t>(pixel[2]) << 16;
+}
+
+// The same for any pixel but a row's last, read as one word on little-endian machines: the
+// fourth byte is the next pixel's and is masked off. The last may end the bitmap's storage.
+std::uint32_t BgrBeforeLast(const std::uint8_t* pixel) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint32_t v;
+    std::memcpy(&v, pixel, 4);
+    return v & 0xFFFFFFu;
+  } else {
+    return Bgr(pixel);
+  }
+}
+
+}  // namespace
 
 TRegion PaintedRegion(const TBitmap& bitmap, const TRect& area, TColor key) {
   const int x0 = std::max(area.Left, 0);
@@ -13,20 +34,35 @@ TRegion PaintedRegion(const TBitmap& bitmap, const TRect& area, TColor key) {
   const int y1 = std::min(area.Bottom, bitmap.Height());
   TRegionBuilder runs;
   if (x1 <= x0 || y1 <= y0) return runs.Finish();
+  // A system colour (high byte set) matches no pixel.
+  const bool keyed = (key & 0xFF000000u) == 0;
+  const std::uint32_t k = (key >> 16 & 0xFFu) | (key & 0xFF00u) | (key & 0xFFu) << 16;
   for (int y = y0; y < y1; ++y) {
-    const std::uint8_t* row = bitmap.ScanLine(y);
-    int start = -1;
-    for (int x = x0; x < x1; ++x) {
-      const bool painted = PixelToColor(row + 3 * x) != key;
-      if (painted && start < 0) {
-        start = x;
-      } else if (!painted && start >= 0) {
-        runs.AddRun(y, start, x);
-        start = -1;
-      }
+    if (!keyed) {
+      runs.AddRun(y, x0, x1);
+      continue;
     }
-    // A run reaching the edge ends one column past it.
-    if (start >= 0) runs.AddRun(y, start, x1);
+    const std::uint8_t* row = bitmap.ScanLine(y);
+    auto keyAt = [row, k](int x) { return BgrBeforeLast(row + 3 * static_cast<std::size_t>(x)) == k; };
+    // Runs over all pixels but the last, which joins or ends the row on its own.
+    const int last = x1 - 1;
+    int x = x0;
+    int start = -1;
+    while (x < last) {
+      while (x < last && keyAt(x)) ++x;
+      if (x == last) break;
+      start = x;
+      while (x < last && !keyAt(x)) ++x;
+      if (x == last) break;
+      runs.AddRun(y, start, x);
+      start = -1;
+    }
+    if (Bgr(row + 3 * static_cast<std::size_t>(last)) != k) {
+      // A run reaching the edge ends one column past it.
+      runs.AddRun(y, start >= 0 ? start : last, x1);
+    } else if (start >= 0) {
+      runs.AddRun(y, start, last);
+    }
   }
   return runs.Finish();
 }
