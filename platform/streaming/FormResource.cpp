@@ -4,27 +4,43 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/streaming/ClassRegistry.h"
+#include "platform/streaming/FormBinaries.h"
+#include "platform/streaming/FormParser.h"
 #include "platform/streaming/Reader.h"
 
 namespace {
-std::map<std::string, std::string_view>& Resources() {
-  static std::map<std::string, std::string_view> resources;
+struct TCompiledForm {
+  std::string_view Text;
+  std::span<const std::string_view> Binaries;
+};
+
+std::map<std::string, TCompiledForm>& Resources() {
+  static std::map<std::string, TCompiledForm> resources;
   return resources;
 }
 }  // namespace
 
-TFormResource::TFormResource(const char* className, std::string_view text) { Resources()[className] = text; }
+TFormResource::TFormResource(const char* className, std::string_view text,
+                             std::span<const std::string_view> binaries) {
+  Resources()[className] = TCompiledForm{text, binaries};
+}
 
-std::optional<std::string_view> FindFormResource(const std::string& className) {
+std::optional<TFormNode> FindFormResource(const std::string& className) {
   auto it = Resources().find(className);
   if (it == Resources().end()) return std::nullopt;
-  return it->second;
+  TFormNode tree = ParseFormText(it->second.Text);
+  std::vector<std::string*> blocks = FormBinaries(tree);
+  // The generator wrote both from the same tree; a mismatch is a broken build.
+  if (blocks.size() != it->second.Binaries.size())
+    throw EReadError("the compiled-in form definition of " + className + " does not match its binary blocks");
+  for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i]->assign(it->second.Binaries[i]);
+  return tree;
 }
 
 void ReadComponentRes(TComponent* Root) {
   const TClassInfo* info = ClassRegistry().ClassOf(*Root);
   std::string name = info != nullptr ? info->Name() : Root->ClassName();
-  auto text = FindFormResource(name);
-  if (!text) throw EReadError("no form definition is compiled in for " + name);
-  ReadComponentFromText(Root, *text);
+  std::optional<TFormNode> tree = FindFormResource(name);
+  if (!tree) throw EReadError("no form definition is compiled in for " + name);
+  TFormReader(*tree).ReadRootComponent(Root);
 }
