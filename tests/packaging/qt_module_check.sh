@@ -1,5 +1,5 @@
-# check_qt_module <program>: run without a display, the program maps no Qt library and says it
-# runs headless; with PIPSNIP_BACKEND=qt it finds the Qt backend module beside it (so the
+# check_qt_module <program>: run without a display, the program maps no Qt library (nor
+# libheif) and says it runs headless; with PIPSNIP_BACKEND=qt it finds the Qt backend module beside it (so the
 # library loader maps Qt) and reports only that the display cannot be opened.
 check_qt_module() {
   local program=$1 log
@@ -10,6 +10,12 @@ check_qt_module() {
     grep 'file=libQt6' "$log" | head -3
     rm -f "$log"
     echo "FAIL: $program mapped Qt without a display" >&2
+    return 1
+  fi
+  # Nor a format library that waits for its first picture.
+  if grep -q 'file=libheif' "$log"; then
+    rm -f "$log"
+    echo "FAIL: $program mapped libheif without a HEIF picture" >&2
     return 1
   fi
   grep -q '^pipsnip: no display can be opened; using the headless backend$' "$log" \
