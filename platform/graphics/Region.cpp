@@ -155,6 +155,11 @@ bool Overlap(const TRect& a, const TRect& b) {
 }
 #endif
 
+// outer holds every pixel of inner.
+bool Covers(const TRect& outer, const TRect& inner) {
+  return outer.Left <= inner.Left && outer.Top <= inner.Top && outer.Right >= inner.Right && outer.Bottom >= inner.Bottom;
+}
+
 }  // namespace
 
 TRegion::TRegion(const TRect& rect) { SetRect(rect); }
@@ -209,6 +214,17 @@ void TRegion::Combine(const TRegion& other, TRegionOp op) {
   if (!Overlap(FExtents, other.FExtents)) {
     if (op == TRegionOp::And) Clear();
     if (op == TRegionOp::And || op == TRegionOp::Diff) return;
+  }
+  // A rectangle that covers the other side whole: clipping a shape to its window's box, or
+  // joining a shape to a box around it, keeps one side as it is.
+  if (op == TRegionOp::And || op == TRegionOp::Or) {
+    const bool otherCovers = other.FRects.size() == 1 && Covers(other.FExtents, FExtents);
+    const bool thisCovers = FRects.size() == 1 && Covers(FExtents, other.FExtents);
+    if (op == TRegionOp::And ? otherCovers : thisCovers) return;
+    if (op == TRegionOp::And ? thisCovers : otherCovers) {
+      *this = other;
+      return;
+    }
   }
   FRects = CombineRects(FRects, other.FRects, op);
   ComputeExtents();

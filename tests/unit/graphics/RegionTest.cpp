@@ -118,12 +118,21 @@ TEST(Region, EqualityIgnoresHowTheSetWasMade) {
 }
 
 // Every operation on random regions gives the pixel set a per-pixel reference gives, in the
-// one banded form (the builder's output for the same pixels), and Contains agrees with it.
+// one banded form (the builder's output for the same pixels), and Contains agrees with it;
+// also where one side is a rectangle covering the other (its box, or wider).
 TEST(Region, SetOperationsMatchPixelReference) {
   std::mt19937 rng(12345);
-  for (int round = 0; round < 300; ++round) {
-    const TRegion a = RandomRegion(rng);
-    const TRegion b = RandomRegion(rng);
+  auto around = [&rng](const TRegion& r) {
+    const int grow = static_cast<int>(rng() % 2);
+    const TRect box = r.Box();
+    // Inside the reference grid.
+    return TRegion(Rect(std::max(box.Left - grow, 0), box.Top, box.Right, std::min(box.Bottom + grow, kGrid)));
+  };
+  for (int round = 0; round < 900; ++round) {
+    TRegion a = RandomRegion(rng);
+    TRegion b = RandomRegion(rng);
+    if (round % 3 == 1) b = around(a);
+    if (round % 3 == 2) a = around(b);
     const TPixels pa = PixelsOf(a);
     const TPixels pb = PixelsOf(b);
     struct Op {
