@@ -92,6 +92,15 @@ class RowConverter {
                   static_cast<std::uint32_t>(GetRValue(c)) << 16;
       FSkip[i] = key && c == *key;
     }
+    if (FSourceBits == 4 && !key) {
+      // Both pixels of each source byte at once, as the target stores them side by side.
+      for (unsigned b = 0; b < 256; ++b) {
+        std::uint8_t pair[8] = {};
+        Put<3>(pair, FTable[b >> 4]);
+        Put<3>(pair + targetBytes, FTable[b & 15]);
+        std::memcpy(&FPairs[b], pair, sizeof pair);
+      }
+    }
   }
 
   // Target pixels from to end of the row, from the source columns given per target pixel
@@ -175,9 +184,13 @@ class RowConverter {
         d += Bytes;
         ++i;
       }
-      for (; i + 1 < n; i += 2, ++p, d += 2 * Bytes) {
-        Put<Bytes, Keyed>(d, *p >> 4u);
-        Put<Bytes, Keyed>(d + Bytes, *p & 15u);
+      if constexpr (Keyed) {
+        for (; i + 1 < n; i += 2, ++p, d += 2 * Bytes) {
+          Put<Bytes, Keyed>(d, *p >> 4u);
+          Put<Bytes, Keyed>(d + Bytes, *p & 15u);
+        }
+      } else {
+        for (; i + 1 < n; i += 2, ++p, d += 2 * Bytes) std::memcpy(d, &FPairs[*p], 2 * Bytes);
       }
       if (i < n) Put<Bytes, Keyed>(d, *p >> 4u);
     } else {
@@ -248,6 +261,8 @@ class RowConverter {
   std::optional<TColor> FKey;
   std::array<std::uint32_t, 256> FTable{};
   std::array<bool, 256> FSkip{};
+  // For 4-bit sources without a transparent colour: the target bytes of both pixels of a byte.
+  std::array<std::uint64_t, 256> FPairs{};
 };
 
 bool SameLayout(const TBitmap& a, const TBitmap& b) {
