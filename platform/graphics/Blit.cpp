@@ -169,7 +169,19 @@ class RowConverter {
                                             static_cast<std::uint32_t>(GetGValue(*FKey)) << 8 |
                                             static_cast<std::uint32_t>(GetRValue(*FKey)) << 16
                                       : 0;
-      for (int i = 0; i < n; ++i, p += Bits / 8, d += Bytes) {
+      int i = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        // All but the last pixel as one word each: the byte past a 24-bit pixel is the next
+        // one's, and the last may end the storage.
+        for (; i + 1 < n; ++i, p += Bits / 8, d += Bytes) {
+          std::uint32_t word;
+          std::memcpy(&word, p, 4);
+          const std::uint32_t bgr = word & 0xFFFFFFu;
+          if (Keyed && bgr == key) continue;
+          Put<Bytes>(d, bgr);
+        }
+      }
+      for (; i < n; ++i, p += Bits / 8, d += Bytes) {
         const std::uint32_t bgr = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
                                   static_cast<std::uint32_t>(p[2]) << 16;
         if (Keyed && bgr == key) continue;
