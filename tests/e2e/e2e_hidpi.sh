@@ -10,8 +10,7 @@
 program=$1
 probe=$2
 start_xvfb 4096x1536
-xprop -root -spy >/dev/null 2>&1 &
-E2E_PIDS+=($!)
+hold_display
 start_wm openbox
 
 title="ピップスニップ×４"

@@ -12,10 +12,7 @@ probe=$2
 # A wide screen makes the slide long enough to catch it with a click.
 start_xvfb 4096x768
 export PIPSNIP_BACKEND=qt
-# The X server resets whenever its last client leaves, refusing connections meanwhile; one
-# client stays connected throughout, so that each program started here finds it ready.
-xprop -root -spy >/dev/null 2>&1 &
-E2E_PIDS+=($!)
+hold_display
 
 # The desktop's address handler is a stand-in that notes what it is asked to open.
 mkdir -p "$E2E_TMP/bin"

@@ -11,8 +11,7 @@ wm=$1
 program=$2
 probe=$3
 start_xvfb
-xprop -root -spy >/dev/null 2>&1 &
-E2E_PIDS+=($!)
+hold_display
 start_wm "$wm"
 
 title="ピップスニップ×４"

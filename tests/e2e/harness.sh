@@ -57,6 +57,13 @@ start_xvfb() {
 
 # start_wm <openbox|xfwm4|metacity>: a window manager on the display, once it has announced
 # itself on the root window.
+# The X server resets whenever its last client leaves, refusing connections meanwhile; one
+# client stays connected throughout, so that each program started finds it ready.
+hold_display() {
+  xprop -root -spy >/dev/null 2>&1 &
+  E2E_PIDS+=($!)
+}
+
 start_wm() {
   require_tools "$1"
   case "$1" in
