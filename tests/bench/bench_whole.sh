@@ -58,16 +58,19 @@ sample2() {
   awk -v a="$a" -v b="$b" 'BEGIN { split(a, x, " "); split(b, y, " ");
     printf "%.4f %.4f %d\n", x[1] + y[1], x[2] + y[2], (x[3] > y[3] ? x[3] : y[3]) }' >>"$file"
 }
+square() {  # the middle square of a w x h picture, at most 600 x 600: side, left, top
+  side=$(( $1 < $2 ? $1 : $2 ))
+  side=$(( side < 600 ? side : 600 ))
+  left=$(( ($1 - side) / 2 ))
+  top=$(( ($2 - side) / 2 ))
+}
 median() {  # median of column $2 of file $1
   sort -g -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
 }
 
 for input in "${inputs[@]}"; do
   read -r name w h ext _ <<<"$input"
-  side=$(( w < h ? w : h ))
-  side=$(( side < 600 ? side : 600 ))
-  left=$(( (w - side) / 2 ))
-  top=$(( (h - side) / 2 ))
+  square "$w" "$h"
   "$convert" "$work/mask.png" -filter point -resize "${side}x${side}!" "$work/mask$side.png"
   vips copy "$work/mask$side.png" "$work/mask$side.v"
   vips black "$work/black$side.v" "$side" "$side" --bands 3
@@ -79,10 +82,7 @@ for ((i = 0; i < runs; i++)); do
   sample "$work/startup" "$program"
   for input in "${inputs[@]}"; do
     read -r name w h ext _ <<<"$input"
-    side=$(( w < h ? w : h ))
-    side=$(( side < 600 ? side : 600 ))
-    left=$(( (w - side) / 2 ))
-    top=$(( (h - side) / 2 ))
+    square "$w" "$h"
     pic=$work/$name.$ext
     sample "$work/$name.ours" "$program" "$pic"
     sample "$work/$name.magick" "$convert" "$pic" -gravity center -crop "${side}x${side}+0+0" +repage \
