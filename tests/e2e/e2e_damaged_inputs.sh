@@ -2,19 +2,11 @@
 # Damaged and hostile inputs through the heart edition on the headless desktop: each gives
 # one error report, exit status 1 and no file; the rows named ok-* are still saved (status 0).
 # Arguments: the program, the sample photo.
-set -euo pipefail
+. "$(dirname "$0")/headless.sh"
 program=$1
 photo=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export PIPSNIP_BACKEND=headless PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=0
-command -v convert >/dev/null || { echo "FAIL: ImageMagick's convert is missing" >&2; exit 1; }
-command -v python3 >/dev/null || { echo "FAIL: python3 is missing" >&2; exit 1; }
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+export PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=0
+require_tools convert python3
 
 in=$work/in
 mkdir -p "$in"

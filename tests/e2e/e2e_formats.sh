@@ -7,23 +7,14 @@
 # JPEG it was made from, turned upright and converted to sRGB by ImageMagick.
 # Arguments: the program, the fixtures' folder, the heart's suit mask, the sample scene, the
 # folder of the JPEG pictures with orientation and profiles.
-set -euo pipefail
+. "$(dirname "$0")/headless.sh"
 program=$1
 fixtures=$2
 mask=$3
 scene=$4
 meta=$5
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export PIPSNIP_BACKEND=headless PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=30
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-for tool in convert compare identify sha256sum; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+export PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=30
+require_tools convert compare identify sha256sum
 
 # The suit's inside, 12 pixels away from the outline, where JPEG blocks hold only picture.
 convert "$mask" -fill white -opaque black -fill black +opaque white -morphology Erode Disk:12 "$work/inside.png"

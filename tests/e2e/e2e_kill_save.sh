@@ -3,17 +3,10 @@
 # output of an earlier run already in place: no run leaves any file but the picture and the
 # output, and the output is either the old one, intact, or the new one, whole.
 # Argument: the program.
-set -euo pipefail
+. "$(dirname "$0")/headless.sh"
 program=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export PIPSNIP_BACKEND=headless PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=0
-command -v convert >/dev/null || { echo "FAIL: ImageMagick's convert is missing" >&2; exit 1; }
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+export PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=0
+require_tools convert
 
 folder=$work/pictures
 mkdir "$folder"

@@ -4,19 +4,10 @@
 # converted to sRGB by ImageMagick, cut to the heart (within JPEG error); pictures that are
 # sRGB (untagged, tagged sRGB, orientation 1) must give byte for byte the same file.
 # Arguments: the program, the fixtures' folder, the heart mask, the untagged scene.
-set -euo pipefail
+. "$(dirname "$0")/headless.sh"
 program=$1 fixtures=$2 mask=$3 scene=$4
-for tool in convert compare identify; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing" >&2; exit 1; }
-done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export PIPSNIP_BACKEND=headless PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=7
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+require_tools convert compare identify
+export PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=7
 
 # stamp <picture>: runs the program on a copy of the picture in the work folder (60 s at most);
 # prints the saved file's path (each picture's name is its own).

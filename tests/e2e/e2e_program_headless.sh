@@ -5,17 +5,10 @@
 # without arguments: beep, notice, question, nothing opened; a folder without write permission:
 # the error report, no beep and no file.
 # Argument: the program.
-set -euo pipefail
+. "$(dirname "$0")/headless.sh"
 program=$1
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
-export PIPSNIP_BACKEND=headless PIPSNIP_SCREEN=1280x800
+export PIPSNIP_SCREEN=1280x800
 . "$(dirname "$0")/program_inputs.sh"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # run <log> <command...>: runs until it ends by itself (60 s at most); its status must be
 # $want_status (0 unless set: 1 after an error report).

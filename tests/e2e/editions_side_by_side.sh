@@ -2,16 +2,8 @@
 # The three edition programs, each on its own, stamp the same picture on the headless desktop:
 # three files side by side beside it, one per edition, each reported in its edition's words.
 # Arguments: the heart, clover and spade programs.
-set -euo pipefail
+. "$(dirname "$0")/headless.sh"
 samples=$(cd "$(dirname "$0")/../../samples" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export PIPSNIP_BACKEND=headless
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 cp "$samples/harbour.jpg" "$work/"
 programs=("$@")

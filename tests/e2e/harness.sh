@@ -2,12 +2,7 @@
 # clean-up of both on every exit, failures included. Every wait polls until a deadline.
 set -euo pipefail
 
-# require_tools <program...>: a missing tool fails the test (it must never pass unseen).
-require_tools() {
-  local tool missing=()
-  for tool in "$@"; do command -v "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
-  [ "${#missing[@]}" -eq 0 ] || { echo "FAIL: missing ${missing[*]} (scripts/setup.sh installs them)" >&2; exit 1; }
-}
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 require_tools Xvfb xdotool import compare convert xwininfo xprop
 
 E2E_TMP=$(mktemp -d)
@@ -29,21 +24,6 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 trap 'exit 130' INT TERM
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-# poll <seconds> <what> <command...>: runs the command until it succeeds; fails after the deadline.
-poll() {
-  local deadline=$((SECONDS + $1)) what=$2
-  shift 2
-  until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what"
-    sleep 0.02
-  done
-}
 
 # start_xvfb [WxH]: Xvfb picks a free display number itself and writes it to descriptor 3 once
 # it accepts clients.
