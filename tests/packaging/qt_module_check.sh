@@ -1,5 +1,5 @@
-# check_qt_module <program>: run without a display, the program maps no Qt library (nor
-# libheif) and says it runs headless; with PIPSNIP_BACKEND=qt it finds the Qt backend module beside it (so the
+# check_qt_module <program>: run without a display, the program maps no Qt library (nor a
+# format library opened on its first picture) and says it runs headless; with PIPSNIP_BACKEND=qt it finds the Qt backend module beside it (so the
 # library loader maps Qt) and reports only that the display cannot be opened.
 check_qt_module() {
   local program=$1 log
@@ -13,9 +13,10 @@ check_qt_module() {
     return 1
   fi
   # Nor a format library that waits for its first picture.
-  if grep -q 'file=libheif' "$log"; then
+  if grep -Eq 'file=lib(heif|tiff|webp|webpdemux|gif)\.' "$log"; then
+    grep -Eo 'file=lib(heif|tiff|webp|webpdemux|gif)\.[^ ]*' "$log" | sort -u
     rm -f "$log"
-    echo "FAIL: $program mapped libheif without a HEIF picture" >&2
+    echo "FAIL: $program mapped a format library without a picture" >&2
     return 1
   fi
   grep -q '^pipsnip: no display can be opened; using the headless backend$' "$log" \
