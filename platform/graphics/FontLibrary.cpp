@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "platform/base/CacheFolder.h"
 #include "platform/base/Exceptions.h"
 
 namespace pipsnip::detail {
@@ -19,14 +20,21 @@ std::string LangOf(TFontCharset charset) {
   }
 }
 
+// The resolver's answers are the user's cached data, kept with the program's other caches.
+std::string ResolverCacheFolder() {
+  std::string base = UserCacheFolder();
+  return base.empty() ? base : base + "/pipsnip";
+}
+
 }  // namespace
 
 FontLibrary& FontLibrary::Instance() {
-  static FontLibrary library;
-  return library;
+  // Never torn down: faces and fontconfig's set-up would only be freed as the process ends.
+  static FontLibrary* library = new FontLibrary;
+  return *library;
 }
 
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary() : resolver_(ResolverCacheFolder()) {
   if (FT_Init_FreeType(&freetype_) != 0) throw EOutOfResources("FreeType could not be initialised");
 }
 

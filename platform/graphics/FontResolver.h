@@ -1,7 +1,9 @@
 #pragma once
 // Finds font files through fontconfig. The resolver keeps a configuration of its own: the
 // system's, plus a small rule that maps the classic Japanese UI face names (which Debian
-// does not alias) to the IPA gothic faces, then Noto Sans CJK JP.
+// does not alias) to the IPA gothic faces, then Noto Sans CJK JP. Answers are kept between
+// runs (FontMatchCache.h); fontconfig is set up only when one is not there.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,9 +25,12 @@ struct FaceLocation {
   std::string family;  // the matched face's first family name
 };
 
+class FontMatchCache;
+
 class FontResolver {
  public:
-  FontResolver();
+  // cacheFolder: where answers are kept between runs; empty keeps them for this run only.
+  explicit FontResolver(std::string cacheFolder = {});
   ~FontResolver();
   FontResolver(const FontResolver&) = delete;
   FontResolver& operator=(const FontResolver&) = delete;
@@ -36,9 +41,17 @@ class FontResolver {
   // The best face for the request that has a glyph for the code point, if any has.
   std::optional<FaceLocation> MatchCovering(const FaceRequest& request, char32_t codePoint) const;
 
+  // Whether fontconfig had to be set up for an answer.
+  bool FontconfigLoaded() const { return config_ != nullptr; }
+
  private:
+  std::optional<FaceLocation> Answer(const FaceRequest& request, char32_t codePoint) const;
   std::optional<FaceLocation> Find(const FaceRequest& request, char32_t codePoint) const;
-  _FcConfig* config_ = nullptr;
+  _FcConfig* Config() const;
+
+  // Both set up on first need; the resolver is a query object to its users.
+  mutable _FcConfig* config_ = nullptr;
+  std::unique_ptr<FontMatchCache> cache_;
 };
 
 }  // namespace pipsnip::detail
