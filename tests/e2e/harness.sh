@@ -9,6 +9,8 @@ E2E_TMP=$(mktemp -d)
 E2E_PIDS=()       # started processes, Xvfb first
 E2E_PROGRAM=      # the program started last
 export PIPSNIP_BACKEND=qt
+# A cache folder of the test's own: no run depends on what an earlier one kept.
+export XDG_CACHE_HOME="$E2E_TMP/cache"
 
 e2e_cleanup() {
   local rc=$? i

@@ -5,3 +5,5 @@
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 export PIPSNIP_BACKEND=headless
+# A cache folder of the test's own: no run depends on what an earlier one kept.
+export XDG_CACHE_HOME="$work/cache"
