@@ -74,20 +74,22 @@ std::optional<std::string> Unquote(std::string_view token) {
   }
   token = token.substr(1, token.size() - 2);
   std::string out;
-  for (std::size_t i = 0; i < token.size(); ++i) {
-    auto byte = static_cast<unsigned char>(token[i]);
-    if (byte != '%') {
-      if (NeedsEscape(byte)) return std::nullopt;
-      out += token[i];
-      continue;
-    }
-    if (i + 2 >= token.size()) return std::nullopt;
+  out.reserve(token.size());
+  std::size_t i = 0;
+  while (i < token.size()) {
+    // Plain runs are copied whole; only escapes go byte by byte.
+    std::size_t run = i;
+    while (run < token.size() && !NeedsEscape(static_cast<unsigned char>(token[run]))) ++run;
+    out.append(token.substr(i, run - i));
+    i = run;
+    if (i == token.size()) break;
+    if (token[i] != '%' || i + 2 >= token.size()) return std::nullopt;
     int high = HexDigit(token[i + 1]);
     int low = HexDigit(token[i + 2]);
     // A NUL would cut a path short when it is handed to the system.
     if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
     out += static_cast<char>(high * 16 + low);
-    i += 2;
+    i += 3;
   }
   return out;
 }
@@ -102,6 +104,7 @@ std::optional<T> Number(std::string_view token) {
 
 std::vector<std::string_view> Split(std::string_view line) {
   std::vector<std::string_view> tokens;
+  tokens.reserve(16);
   std::size_t start = 0;
   while (start <= line.size()) {
     std::size_t end = line.find(' ', start);
