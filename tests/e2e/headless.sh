@@ -3,7 +3,9 @@
 # take rights away).
 . "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+# A cache folder of the test's own, apart from the work folder whose files tests count: no run
+# depends on what an earlier one kept.
+XDG_CACHE_HOME=$(mktemp -d)
+export XDG_CACHE_HOME
+trap 'chmod -R u+w "$work"; rm -rf "$work" "$XDG_CACHE_HOME"' EXIT
 export PIPSNIP_BACKEND=headless
-# A cache folder of the test's own: no run depends on what an earlier one kept.
-export XDG_CACHE_HOME="$work/cache"
