@@ -32,7 +32,7 @@ void EraseValue(std::vector<T>& v, const T& value) {
 }
 }  // namespace
 
-TWindowManager::TWindowManager(TBackend& backend) : FBackend(backend) {}
+TWindowManager::TWindowManager(TBackend& backend) : FBackend(backend), FScreenKnown(backend.Name() == "headless") {}
 
 TWindowManager::~TWindowManager() {
   DropCanvasContexts();
@@ -345,10 +345,17 @@ void TWindowManager::Update(HWND hwnd) {
   if ((top = Find(topHandle)) != nullptr) Present(top);
 }
 
+bool TWindowManager::InView(const TWindow* top) const {
+  if (!FScreenKnown) return true;
+  const TSize screen = FBackend.ScreenSize();
+  return !IntersectRect(top->Bounds, Rect(0, 0, screen.cx, screen.cy)).IsEmpty();
+}
+
 bool TWindowManager::PaintPending() {
   for (auto it = FTopLevels.rbegin(); it != FTopLevels.rend(); ++it) {
     TWindow* top = *it;
-    if (!top->Visible) continue;
+    // Out of view the damage waits: the window may change again before anyone sees it.
+    if (!top->Visible || !InView(top)) continue;
     if (!top->Damage.IsEmpty()) {
       TRegion damage = std::move(top->Damage);
       top->Damage.Clear();
@@ -364,8 +371,8 @@ bool TWindowManager::PaintPending() {
 }
 
 bool TWindowManager::HasPendingWork() const {
-  return std::any_of(FTopLevels.begin(), FTopLevels.end(), [](const TWindow* t) {
-    return t->Visible && (!t->Damage.IsEmpty() || !t->PresentArea.IsEmpty());
+  return std::any_of(FTopLevels.begin(), FTopLevels.end(), [this](const TWindow* t) {
+    return t->Visible && InView(t) && (!t->Damage.IsEmpty() || !t->PresentArea.IsEmpty());
   });
 }
 

@@ -50,7 +50,11 @@ class TWindowManager {
   void Invalidate(HWND hwnd, const TRect* clientRect);
   // Paints the damage inside the window and its descendants now.
   void Update(HWND hwnd);
-  // The loop's paint step: paints or presents one top-level window that needs it.
+  // The loop's paint step: paints or presents one top-level window that needs it. As on a
+  // display server, a window wholly off the screen is painted when it comes into view; on a
+  // backend whose screens the toolkit cannot know (monitors beside the primary one, a
+  // compositor that places windows itself) every window counts as in view. Update paints
+  // what is pending wherever the window is.
   bool PaintPending();
   bool HasPendingWork() const;
 
@@ -95,6 +99,7 @@ class TWindowManager {
   void Present(TWindow* top);
   void DropCanvasContexts();
   void DestroyRecord(TWindow* w);
+  bool InView(const TWindow* top) const;
 
   TBackend& FBackend;
   std::unordered_map<HWND, std::unique_ptr<TWindow>> FWindows;
@@ -103,4 +108,6 @@ class TWindowManager {
   std::vector<TControlCanvas*> FCanvases;
   HWND FNextHandle = 1;
   const TIcon* FIcon = nullptr;
+  // Only the headless desktop is one screen of ScreenSize that shows windows where they are.
+  bool FScreenKnown = false;
 };
