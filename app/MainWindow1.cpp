@@ -53,6 +53,21 @@ bool IsRegularFile(const std::string& path) {
   return end != std::string::npos && ::stat(path.substr(0, end + 1).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Runs change with the layout of the window's aligned children held back, so that several
+// size changes reach them as one: the panel is laid out, its face built and its shape taken
+// once, at the final size.
+template <class F>
+void WithAlignHeld(TWinControl& control, F change) {
+  control.DisableAlign();
+  try {
+    change();
+  } catch (...) {
+    control.EnableAlign();
+    throw;
+  }
+  control.EnableAlign();
+}
+
 // Inside a catch block: the text the exception report would show for what is being handled.
 std::string FailureText() {
   try {
@@ -169,8 +184,10 @@ void TMainForm1::StartNextPicture() {
   // Back to the state before the first tick: no picture on Image2, so that the size changes
   // rebuild the shape from the suit mask alone, the designed size, beyond the edge.
   Image2->Picture()->SetGraphic(nullptr);
-  SetClientWidth(kDesignedClientSide);
-  SetClientHeight(kDesignedClientSide);
+  WithAlignHeld(*this, [this] {
+    SetClientWidth(kDesignedClientSide);
+    SetClientHeight(kDesignedClientSide);
+  });
   const TPoint at = ProvisionalPosition(FEntrySide, ScreenSize());
   SetTop(at.Y);
   SetLeft(at.X);
@@ -232,17 +249,20 @@ void TMainForm1::Timer1Timer(TObject* Sender) {
 }
 
 void TMainForm1::PrepareEntrance() {
-  // The client size changes come before anything is drawn on Image2: the panel rebuilds the
-  // window's shape from the suit mask alone at each of them.
+  // The client size changes come before anything is drawn on Image2, so the panel takes the
+  // window's shape from the suit mask alone. The window is beyond the screen's edge here, so
+  // the size between the two changes is never seen: the panel follows once, at the square.
   const int w = Image1->Width();
   const int h = Image1->Height();
-  if (w > h && h < kDesignedClientSide) {
-    SetClientHeight(h);
-    SetClientWidth(h);
-  } else if (w <= h && w < kDesignedClientSide) {
-    SetClientWidth(w);
-    SetClientHeight(w);
-  }
+  WithAlignHeld(*this, [&] {
+    if (w > h && h < kDesignedClientSide) {
+      SetClientHeight(h);
+      SetClientWidth(h);
+    } else if (w <= h && w < kDesignedClientSide) {
+      SetClientWidth(w);
+      SetClientHeight(w);
+    }
+  });
   try {
     Image2->Canvas()->Draw((Image2->Width() - w) / 2, (Image2->Height() - h) / 2, Image1->Picture()->Graphic());
   } catch (...) {

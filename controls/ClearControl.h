@@ -83,10 +83,10 @@ class TClearControl : public TCustomControl {
   TPoint MaxSize() const { return FMaxSize; }
 
   // The faces and base regions of the last face build (hot and disabled may be null).
-  const TBitmap* NormalImage() const { return FNormalImage.get(); }
-  const TBitmap* HotImage() const { return FHotImage.get(); }
-  const TBitmap* PressedImage() const { return FPressedImage.get(); }
-  const TBitmap* DisabledImage() const { return FDisabledImage.get(); }
+  const TBitmap* NormalImage() const { return Face(fkNormal); }
+  const TBitmap* HotImage() const { return Face(fkHot); }
+  const TBitmap* PressedImage() const { return Face(fkPressed); }
+  const TBitmap* DisabledImage() const { return Face(fkDisabled); }
   const TRegion* NormalRgn() const { return FNormalRgn.get(); }
   const TRegion* PressedRgn() const { return FPressedRgn.get(); }
 
@@ -126,10 +126,11 @@ class TClearControl : public TCustomControl {
   void WinRgnSet(bool Pressed);
 
   TColor FTransparentColor = clFuchsia;
-  std::unique_ptr<TBitmap> FNormalImage;
-  std::unique_ptr<TBitmap> FHotImage;
-  std::unique_ptr<TBitmap> FPressedImage;
-  std::unique_ptr<TBitmap> FDisabledImage;
+  // Mutable: a blank face is made when first asked for (see FBlankFaces).
+  mutable std::unique_ptr<TBitmap> FNormalImage;
+  mutable std::unique_ptr<TBitmap> FHotImage;
+  mutable std::unique_ptr<TBitmap> FPressedImage;
+  mutable std::unique_ptr<TBitmap> FDisabledImage;
   std::unique_ptr<TRegion> FNormalRgn;
   std::unique_ptr<TRegion> FPressedRgn;
   TBorderStyle FBorderStyle = bsSingle;
@@ -161,27 +162,45 @@ class TClearControl : public TCustomControl {
   bool FRgnUpdateNow = false;
   std::uint8_t FHotLightDepth = 128;
 
+  enum TFaceKind { fkNormal, fkHot, fkPressed, fkDisabled };
+  // The face of that kind as the last face build left it (null where that build made none).
+  const TBitmap* Face(TFaceKind Kind) const;
+
  private:
+  // Without picture and caption every face is TransparentColor alone (a bevel only rings
+  // what is painted). Such faces are not drawn until someone asks for their pixels: the
+  // face build only notes their kinds (bit 1 << kind), size and colour, and painting fills
+  // with that colour, which is what drawing the face would give.
+  mutable unsigned FBlankFaces = 0;
+  TSize FBlankSize;
+  TColor FBlankColor = clFuchsia;
+  std::unique_ptr<TBitmap>& FaceSlot(TFaceKind Kind) const;
+  // The blank face build: faces noted, base regions empty.
+  void MakeBlankFaces();
+
   // The face build's steps (ClearFace.cpp).
   std::unique_ptr<TBitmap> MakeBaseImage();
   std::unique_ptr<TBitmap> MakeOutlineImage(const TBitmap& Base, TColor C);
   std::unique_ptr<TBitmap> RecolorImage(TBitmap& Source, TColor Key, TColor Fill);
   std::unique_ptr<TBitmap> ComposeFaceImage(bool Pressed, TBitmap& Base, TBitmap* Outline,
                                             TBitmap* Shadow, TBitmap* FaceColor);
-  // The region rebuild's scan of one graphic child (ClearRegion.cpp).
-  void AddGraphicChildRgn(TControl* Child, const TBitmap& Work, TRegion& R);
+  // The region rebuild's scan of the graphic children's area (ClearRegion.cpp): adds the
+  // pixels of Area that the work bitmap holds in another colour than TransparentColor.
+  void AddPaintedRgn(const TRegion& Area, const TBitmap& Work, TRegion& R);
 
   int BorderWidth() const { return FBorderStyle == bsSingle ? 1 : 0; }
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   bool Loading() const { return ComponentState().Contains(csLoading); }
   // The face and base region shown while pressed: without a bevel no pressed face is built,
   // so the resting ones stand in.
-  const TBitmap* PressedFace() const;
+  TFaceKind PressedFace() const;
   const TRegion* PressedBase() const;
   // The form that FormTrans shapes: the last of the Parent chain; null without a parent.
   TWinControl* TopLevelParent() const;
   // Draws a face on the canvas at (0, 0).
-  void DrawFace(const TBitmap* Face);
+  void DrawFace(TFaceKind Kind);
+  // The face MouseUpViewUpdate draws, for the pointer over the control or not.
+  void DrawRestingFace(bool Over);
   // A property writer's tail: face build, then Invalidate.
   void Rebuild();
 };

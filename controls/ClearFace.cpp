@@ -44,12 +44,63 @@ void MapPaintedPixels(TBitmap& image, TColor key, F map) {
 
 }  // namespace
 
+std::unique_ptr<TBitmap>& TClearControl::FaceSlot(TFaceKind Kind) const {
+  switch (Kind) {
+    case fkHot: return FHotImage;
+    case fkPressed: return FPressedImage;
+    case fkDisabled: return FDisabledImage;
+    default: return FNormalImage;
+  }
+}
+
+const TBitmap* TClearControl::Face(TFaceKind Kind) const {
+  const unsigned bit = 1u << Kind;
+  if ((FBlankFaces & bit) != 0) {
+    FBlankFaces &= ~bit;
+    // As the full build makes it: the disabled face a copy of the resting one.
+    std::unique_ptr<TBitmap> face;
+    if (Kind == fkDisabled) {
+      face = std::make_unique<TBitmap>();
+      face->Assign(Face(fkNormal));
+    } else {
+      face = NewImage(FBlankSize.cx, FBlankSize.cy, FBlankColor);
+      face->SetTransparentColor(FBlankColor);
+    }
+    FaceSlot(Kind) = std::move(face);
+  }
+  return FaceSlot(Kind).get();
+}
+
+void TClearControl::MakeBlankFaces() {
+  const bool bevel = FOptions.Contains(sioBorderAndShadow);
+  // A pressed face left from an earlier build keeps its own size and colour.
+  if (!bevel) Face(fkPressed);
+  FBlankSize = {Width(), Height()};
+  FBlankColor = FTransparentColor;
+  unsigned blank = 1u << fkNormal;
+  FNormalRgn = std::make_unique<TRegion>();
+  if (bevel) {
+    blank |= 1u << fkPressed;
+    FPressedRgn = std::make_unique<TRegion>();
+  }
+  if (FOptions.Contains(sioHotTrackImage))
+    blank |= 1u << fkHot;
+  else
+    FHotImage.reset();
+  if (FOptions.Contains(sioDisableImage))
+    blank |= 1u << fkDisabled;
+  else
+    FDisabledImage.reset();
+  FBlankFaces = blank;
+}
+
 void TClearControl::MakeBtnImageAndRgn() {
   const int bs = BorderWidth();
   if (FUpdateCount > 0 || Loading() || !HandleAllocated()) return;
   if (Width() < 2 * bs + 3 || Height() < 2 * bs + 3) {
     // Too small for a face: none is shown, but the region still follows the children at this
     // size, or the shape of a larger size would cut them.
+    FBlankFaces = 0;
     FNormalImage = std::make_unique<TBitmap>();
     FPressedImage.reset();
     FHotImage.reset();
@@ -67,51 +118,59 @@ void TClearControl::MakeBtnImageAndRgn() {
     Update();
   };
   try {
-    std::unique_ptr<TBitmap> base = MakeBaseImage();
-    const bool bevel = FOptions.Contains(sioBorderAndShadow);
-    const bool hot = FOptions.Contains(sioHotTrackImage);
-    std::unique_ptr<TBitmap> outline, shadow, faceColor;
-    TColor light = 0;
-    if (bevel) {
-      light = ColorToRGB(FLightColor);
-      if (light == FTransparentColor) light = LightenColor(light, 8);
-      if (light == FTransparentColor) light = DarkenColor(light, 8);
-      outline = MakeOutlineImage(*base, light);
-      shadow = RecolorImage(*outline, light, FShadowColor);
-      faceColor = RecolorImage(*outline, light, Color());
-    }
-
-    for (bool pressed : {false, true}) {
-      if (pressed && !bevel) break;
-      std::unique_ptr<TBitmap> face = ComposeFaceImage(pressed, *base, outline.get(), shadow.get(), faceColor.get());
-      face->SetTransparentColor(FTransparentColor);
-      auto region = std::make_unique<TRegion>(PaintedRegion(*face, Rect(0, 0, face->Width(), face->Height()), FTransparentColor));
-      (pressed ? FPressedImage : FNormalImage) = std::move(face);
-      (pressed ? FPressedRgn : FNormalRgn) = std::move(region);
-      if (!pressed && FStyle != sbsFloatBtn && bevel && bs == 1) {
-        // The pressed face has a darker ring and shadow.
-        faceColor = RecolorImage(*faceColor, Color(), DarkenColor(Color(), 32));
-        shadow = RecolorImage(*shadow, FShadowColor, DarkenColor(FShadowColor, 64));
-      }
-      if (pressed && hot) {
-        faceColor = RecolorImage(*outline, light, LightenColor(Color(), FHotLightDepth / 2));
-        shadow = RecolorImage(*outline, light, LightenColor(FShadowColor, FHotLightDepth / 4));
-      }
-    }
-
-    if (hot) {
-      MapPaintedPixels(*base, FTransparentColor, [this](TColor c) { return LightenColor(c, FHotLightDepth); });
-      FHotImage = ComposeFaceImage(false, *base, outline.get(), shadow.get(), faceColor.get());
-      FHotImage->SetTransparentColor(FTransparentColor);
+    TGraphic* graphic = FPicture->Graphic();
+    if ((graphic == nullptr || graphic->Empty()) && Caption().empty()) {
+      MakeBlankFaces();
     } else {
-      FHotImage.reset();
-    }
-    if (FOptions.Contains(sioDisableImage)) {
-      FDisabledImage = std::make_unique<TBitmap>();
-      FDisabledImage->Assign(FNormalImage.get());
-      MapPaintedPixels(*FDisabledImage, FTransparentColor, GrayColor);
-    } else {
-      FDisabledImage.reset();
+      std::unique_ptr<TBitmap> base = MakeBaseImage();
+      const bool bevel = FOptions.Contains(sioBorderAndShadow);
+      const bool hot = FOptions.Contains(sioHotTrackImage);
+      std::unique_ptr<TBitmap> outline, shadow, faceColor;
+      TColor light = 0;
+      if (bevel) {
+        light = ColorToRGB(FLightColor);
+        if (light == FTransparentColor) light = LightenColor(light, 8);
+        if (light == FTransparentColor) light = DarkenColor(light, 8);
+        outline = MakeOutlineImage(*base, light);
+        shadow = RecolorImage(*outline, light, FShadowColor);
+        faceColor = RecolorImage(*outline, light, Color());
+      }
+
+      for (bool pressed : {false, true}) {
+        if (pressed && !bevel) break;
+        std::unique_ptr<TBitmap> face = ComposeFaceImage(pressed, *base, outline.get(), shadow.get(), faceColor.get());
+        face->SetTransparentColor(FTransparentColor);
+        auto region = std::make_unique<TRegion>(PaintedRegion(*face, Rect(0, 0, face->Width(), face->Height()), FTransparentColor));
+        (pressed ? FPressedImage : FNormalImage) = std::move(face);
+        FBlankFaces &= ~(1u << (pressed ? fkPressed : fkNormal));
+        (pressed ? FPressedRgn : FNormalRgn) = std::move(region);
+        if (!pressed && FStyle != sbsFloatBtn && bevel && bs == 1) {
+          // The pressed face has a darker ring and shadow.
+          faceColor = RecolorImage(*faceColor, Color(), DarkenColor(Color(), 32));
+          shadow = RecolorImage(*shadow, FShadowColor, DarkenColor(FShadowColor, 64));
+        }
+        if (pressed && hot) {
+          faceColor = RecolorImage(*outline, light, LightenColor(Color(), FHotLightDepth / 2));
+          shadow = RecolorImage(*outline, light, LightenColor(FShadowColor, FHotLightDepth / 4));
+        }
+      }
+
+      if (hot) {
+        MapPaintedPixels(*base, FTransparentColor, [this](TColor c) { return LightenColor(c, FHotLightDepth); });
+        FHotImage = ComposeFaceImage(false, *base, outline.get(), shadow.get(), faceColor.get());
+        FHotImage->SetTransparentColor(FTransparentColor);
+      } else {
+        FHotImage.reset();
+      }
+      FBlankFaces &= ~(1u << fkHot);
+      if (FOptions.Contains(sioDisableImage)) {
+        FDisabledImage = std::make_unique<TBitmap>();
+        FDisabledImage->Assign(FNormalImage.get());
+        MapPaintedPixels(*FDisabledImage, FTransparentColor, GrayColor);
+      } else {
+        FDisabledImage.reset();
+      }
+      FBlankFaces &= ~(1u << fkDisabled);
     }
 
     pipsnip::detail::TScopedFlag now(FRgnUpdateNow);

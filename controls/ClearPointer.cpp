@@ -12,24 +12,38 @@ TPoint CursorPos() {
 }
 }  // namespace
 
-const TBitmap* TClearControl::PressedFace() const {
-  return FOptions.Contains(sioBorderAndShadow) ? FPressedImage.get() : FNormalImage.get();
+TClearControl::TFaceKind TClearControl::PressedFace() const {
+  return FOptions.Contains(sioBorderAndShadow) ? fkPressed : fkNormal;
 }
 
-void TClearControl::DrawFace(const TBitmap* Face) {
-  if (Face != nullptr && !Face->Empty()) Canvas()->Draw(0, 0, const_cast<TBitmap*>(Face));
+void TClearControl::DrawFace(TFaceKind Kind) {
+  if ((FBlankFaces & 1u << Kind) != 0) {
+    // What drawing the blank face would give, without making it.
+    TCanvas fill;
+    fill.SetHandle(Canvas()->Handle());
+    fill.Brush()->SetColor(FBlankColor);
+    fill.FillRect(Rect(0, 0, FBlankSize.cx, FBlankSize.cy));
+    return;
+  }
+  const TBitmap* face = FaceSlot(Kind).get();
+  if (face != nullptr && !face->Empty()) Canvas()->Draw(0, 0, const_cast<TBitmap*>(face));
 }
 
 void TClearControl::Paint() {
   if (!Enabled() && FOptions.Contains(sioDisableImage))
-    DrawFace(FDisabledImage.get());
+    DrawFace(fkDisabled);
   else if (Designing())
-    DrawFace(FNormalImage.get());
+    DrawFace(fkNormal);
   else if (FMouseDown && FMouseOnFace)
     DrawFace(PressedFace());
-  else
-    MouseUpViewUpdate(false);
+  else if (Parent() != nullptr)
+    DrawRestingFace(FindDragTarget(CursorPos(), true) == this);
+  // The children once, over whichever face: painting them again over themselves gives the
+  // same pixels.
   PaintGraphicControls();
+  if (ControlCount() == 0 || dynamic_cast<TWinControl*>(Controls(0)) != nullptr ||
+      dynamic_cast<TGraphicControl*>(Controls(0)) != nullptr)
+    ControlsPainted(Canvas()->Handle());
 }
 
 void TClearControl::PaintWindow(HDC DC) {
@@ -48,16 +62,20 @@ void TClearControl::PaintGraphicControls() {
   Update();
 }
 
+void TClearControl::DrawRestingFace(bool Over) {
+  if (!Enabled() && FOptions.Contains(sioDisableImage))
+    DrawFace(fkDisabled);
+  else if (Over && FOptions.Contains(sioHotTrackImage) && FHotTrack && GetCapture() == 0)
+    DrawFace(fkHot);
+  else
+    DrawFace(fkNormal);
+}
+
 bool TClearControl::MouseUpViewUpdate(bool AskOnly) {
   if (Parent() == nullptr) return false;
   const bool over = FindDragTarget(CursorPos(), true) == this;
   if (AskOnly) return over;
-  if (!Enabled() && FOptions.Contains(sioDisableImage))
-    DrawFace(FDisabledImage.get());
-  else if (over && FOptions.Contains(sioHotTrackImage) && FHotTrack && GetCapture() == 0)
-    DrawFace(FHotImage.get());
-  else
-    DrawFace(FNormalImage.get());
+  DrawRestingFace(over);
   PaintGraphicControls();
   return over;
 }
@@ -98,7 +116,7 @@ void TClearControl::MouseMove(TShiftState Shift, int X, int Y) {
   }
   if (FMouseDown && (X != FLastMousePos.X || Y != FLastMousePos.Y)) {
     FLastMousePos = {X, Y};
-    const TBitmap* shown = FMouseOnFace ? PressedFace() : FNormalImage.get();
+    const TBitmap* shown = Face(FMouseOnFace ? PressedFace() : fkNormal);
     const bool onFace = X >= 0 && X < Width() && Y >= 0 && Y < Height() && shown != nullptr && X < shown->Width() &&
                         Y < shown->Height() && shown->GetPixel(X, Y) != shown->TransparentColor();
     if (onFace != FMouseOnFace) {
@@ -106,9 +124,9 @@ void TClearControl::MouseMove(TShiftState Shift, int X, int Y) {
       UpdateRgn();
       if (Parent() != nullptr) Parent()->Update();
       if (!Enabled() && FOptions.Contains(sioDisableImage))
-        DrawFace(FDisabledImage.get());
+        DrawFace(fkDisabled);
       else
-        DrawFace(onFace ? PressedFace() : FNormalImage.get());
+        DrawFace(onFace ? PressedFace() : fkNormal);
       PaintGraphicControls();
     }
   }
@@ -146,7 +164,7 @@ void TClearControl::Click() {
 void TClearControl::CMMouseEnter(TMessage& Message) {
   if (!Designing() && !FMouseDown && FOptions.Contains(sioHotTrackImage) && FHotTrack && GetCapture() == 0 &&
       (Enabled() || !FOptions.Contains(sioDisableImage)) && FindDragTarget(CursorPos(), true) == this) {
-    DrawFace(FHotImage.get());
+    DrawFace(fkHot);
     PaintGraphicControls();
   }
   TCustomControl::CMMouseEnter(Message);
@@ -156,7 +174,7 @@ void TClearControl::CMMouseEnter(TMessage& Message) {
 void TClearControl::CMMouseLeave(TMessage& Message) {
   if (!Designing() && !FMouseDown && FOptions.Contains(sioHotTrackImage) && FHotTrack &&
       (Enabled() || !FOptions.Contains(sioDisableImage))) {
-    DrawFace(FNormalImage.get());
+    DrawFace(fkNormal);
     PaintGraphicControls();
   }
   TCustomControl::CMMouseLeave(Message);

@@ -72,6 +72,9 @@ void TClearControl::WinRgnSet(bool Pressed) {
 
   const TRegion* base = Pressed ? PressedBase() : FNormalRgn.get();
   TRegion r = base != nullptr ? *base : TRegion();
+  // The graphic children's rectangles: a scan reads what any of them painted, so where they
+  // overlap the pixels are read once, for all of them.
+  TRegion scan;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* child = Controls(i);
     if (child == FRemovingControl || !child->Visible()) continue;
@@ -85,11 +88,12 @@ void TClearControl::WinRgnSet(bool Pressed) {
       }
       r.Union(own);
     } else if (FChildGraphicsTrans && dynamic_cast<TGraphicControl*>(child) != nullptr) {
-      AddGraphicChildRgn(child, work, r);
+      scan.Union(child->BoundsRect());
     } else {
       r.Union(child->BoundsRect());
     }
   }
+  AddPaintedRgn(scan, work, r);
   if (r.Box().IsEmpty()) r.SetRect(EmptyReplacement);
 
   if (TWinControl* top = TopLevelParent(); FFormTrans && top != nullptr) {
@@ -107,9 +111,9 @@ void TClearControl::WinRgnSet(bool Pressed) {
     PostMessage(parent->WindowHandle(), CM_UPDATERGN, 0, 0);
 }
 
-void TClearControl::AddGraphicChildRgn(TControl* Child, const TBitmap& Work, TRegion& R) {
-  // What any graphic child painted there counts, not only this one's pixels.
-  R.Union(pipsnip::detail::PaintedRegion(Work, Child->BoundsRect(), FTransparentColor));
+void TClearControl::AddPaintedRgn(const TRegion& Area, const TBitmap& Work, TRegion& R) {
+  // The rectangles of a region do not overlap: each pixel is read once.
+  for (const TRect& rect : Area.Rects()) R.Union(pipsnip::detail::PaintedRegion(Work, rect, FTransparentColor));
 }
 
 void TClearControl::CMControlChange(TMessage& Message) {

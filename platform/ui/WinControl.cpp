@@ -194,8 +194,19 @@ void TWinControl::Update() {
   if (FHandle != 0 && Manager() != nullptr) Manager()->Update(FHandle);
 }
 
+void TWinControl::EnableAlign() {
+  if (FAlignLevel == 0) return;
+  if (--FAlignLevel > 0 || !FAlignPending) return;
+  FAlignPending = false;
+  Realign();
+}
+
 void TWinControl::Realign() {
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
+  if (FAlignLevel > 0) {
+    FAlignPending = true;
+    return;
+  }
   TRect r = ClientRect();
   // Edges first, in the classic order, then the client filler.
   for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
@@ -270,8 +281,11 @@ void TWinControl::PaintControls(HDC DC, TControl* First) {
 void TWinControl::PaintWindow(HDC) {}
 
 void TWinControl::PaintHandler(HDC DC) {
+  FControlsPaintedOn = nullptr;
   PaintWindow(DC);
-  PaintControls(DC, nullptr);
+  const bool painted = DC != nullptr && FControlsPaintedOn == DC;
+  FControlsPaintedOn = nullptr;
+  if (!painted) PaintControls(DC, nullptr);
 }
 
 void TWinControl::WndProc(TMessage& Message) { TControl::WndProc(Message); }

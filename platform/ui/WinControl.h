@@ -32,6 +32,12 @@ class TWinControl : public TControl {
   void PaintControls(HDC DC, TControl* First);
   // Lays the aligned children out in the client area.
   void Realign();
+  // Hold back the layout of the aligned children; the last EnableAlign lays them out once,
+  // if anything asked for it meanwhile. Several size changes in a row then reach each child
+  // as one.
+  void DisableAlign() { ++FAlignLevel; }
+  void EnableAlign();
+  bool AlignDisabled() const { return FAlignLevel > 0; }
 
   bool Showing() const override { return FShowing; }
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
@@ -62,6 +68,9 @@ class TWinControl : public TControl {
   virtual void PaintWindow(HDC DC);
   // WM_PAINT: the window's face, then the windowless children.
   void PaintHandler(HDC DC);
+  // For a PaintWindow that paints all the windowless children itself, last, onto DC: the
+  // paint handler then leaves them as they are instead of painting them over again.
+  void ControlsPainted(HDC DC) { FControlsPaintedOn = DC; }
   // Shows or hides the window and its children's as Visible and the parent say.
   void UpdateShowing();
 
@@ -84,6 +93,9 @@ class TWinControl : public TControl {
   HWND FHandle = 0;
   bool FShowing = false;
   int FTabOrder = -1;
+  HDC FControlsPaintedOn = nullptr;
+  int FAlignLevel = 0;
+  bool FAlignPending = false;
   std::vector<TControl*> FControls;        // windowless, in paint order
   std::vector<TWinControl*> FWinControls;  // windowed, bottom to top
 };
