@@ -9,6 +9,8 @@
 // or deferred through CM_UPDATERGN) and the auto size (AutoSizeArrange).
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Picture.h"
@@ -175,6 +177,32 @@ class TClearControl : public TCustomControl {
   TSize FBlankSize;
   TColor FBlankColor = clFuchsia;
   std::unique_ptr<TBitmap>& FaceSlot(TFaceKind Kind) const;
+  // Goes up with every face build: the base regions may have changed.
+  unsigned FFaceBuilds = 0;
+
+  // What the last applied region was made of. A deferred request for which all of it is
+  // still the same would make the same region again, and is let go.
+  struct TRgnChild {
+    const TControl* Control;
+    bool Visible;
+    TRect Bounds;
+    unsigned PaintStamp;
+    bool operator==(const TRgnChild&) const = default;
+  };
+  struct TRgnInputs {
+    int Width = 0, Height = 0;
+    TColor Key = 0;
+    bool ChildGraphicsTrans = false, Pressed = false;
+    unsigned FaceBuilds = 0;
+    std::vector<TRgnChild> Children;
+    bool operator==(const TRgnInputs&) const = default;
+  };
+  // Null when the inputs cannot be told apart cheaply (a visible windowed child, whose own
+  // region may change, or FormTrans, whose form may move).
+  std::optional<TRgnInputs> RgnInputs(bool Pressed) const;
+  std::optional<TRgnInputs> FAppliedInputs;
+  TRegion FAppliedRgn;
+  bool RegionCurrent() const;
   // The blank face build: faces noted, base regions empty.
   void MakeBlankFaces();
 

@@ -7,6 +7,8 @@
 #include "controls/ScopedFlag.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DrawText.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/WindowManager.h"
 
 using pipsnip::detail::PaintedRegion;
 
@@ -97,6 +99,7 @@ void TClearControl::MakeBlankFaces() {
 void TClearControl::MakeBtnImageAndRgn() {
   const int bs = BorderWidth();
   if (FUpdateCount > 0 || Loading() || !HandleAllocated()) return;
+  ++FFaceBuilds;
   if (Width() < 2 * bs + 3 || Height() < 2 * bs + 3) {
     // Too small for a face: none is shown, but the region still follows the children at this
     // size, or the shape of a larger size would cut them.
@@ -115,7 +118,9 @@ void TClearControl::MakeBtnImageAndRgn() {
   FPicture->OnChange = TNotifyEvent();
   auto finish = [this] {
     FPicture->OnChange = TNotifyEvent::Bind(this, &TClearControl::PictureChanged);
-    Update();
+    // The new face shows at once where it can be seen; a window out of view is painted when
+    // it comes into view (or by an explicit Update), and may well change before that.
+    if (Showing() && Application->WindowManager().InView(WindowHandle())) Update();
   };
   try {
     TGraphic* graphic = FPicture->Graphic();

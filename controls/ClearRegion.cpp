@@ -5,9 +5,11 @@
 #include "controls/ScopedFlag.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/RegionFunctions.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GraphicControl.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/WindowManager.h"
 
 using pipsnip::detail::TScopedFlag;
 
@@ -30,8 +32,38 @@ void TClearControl::CMUpdateRgn(TMessage&) {
   // A later request is still queued: let it do the work, so a burst gives one rebuild.
   TMsg waiting;
   if (PeekMessage(waiting, WindowHandle(), CM_UPDATERGN, CM_UPDATERGN, PM_NOREMOVE)) return;
+  if (RegionCurrent()) return;
   TScopedFlag now(FRgnUpdateNow);
   UpdateRgn();
+}
+
+std::optional<TClearControl::TRgnInputs> TClearControl::RgnInputs(bool Pressed) const {
+  if (FFormTrans) return std::nullopt;
+  TRgnInputs in;
+  in.Width = Width();
+  in.Height = Height();
+  in.Key = FTransparentColor;
+  in.ChildGraphicsTrans = FChildGraphicsTrans;
+  in.Pressed = Pressed;
+  in.FaceBuilds = FFaceBuilds;
+  in.Children.reserve(static_cast<std::size_t>(ControlCount()));
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* child = Controls(i);
+    if (child->Visible() && dynamic_cast<const TWinControl*>(child) != nullptr) return std::nullopt;
+    in.Children.push_back({child, child->Visible(), child->BoundsRect(), child->PaintStamp()});
+  }
+  return in;
+}
+
+bool TClearControl::RegionCurrent() const {
+  // A rebuild that would not run to the end, or that invalidates, is not ours to drop.
+  if (!FAppliedInputs || Designing() || Loading() || !Visible() || FUpdateCount > 0) return false;
+  if (auto* parent = dynamic_cast<TClearControl*>(Parent()); parent != nullptr && parent->FUpdateCount > 0)
+    return false;
+  const TRegion* applied = Application != nullptr ? Application->WindowManager().Region(WindowHandle()) : nullptr;
+  if (applied == nullptr || !(*applied == FAppliedRgn)) return false;
+  const std::optional<TRgnInputs> now = RgnInputs(FMouseDown && FMouseOnFace);
+  return now && *now == *FAppliedInputs;
 }
 
 const TRegion* TClearControl::PressedBase() const {
@@ -70,6 +102,8 @@ void TClearControl::WinRgnSet(bool Pressed) {
     Perform(WM_PAINT, DCParam(work.Canvas()->Handle()), 0);
   }
 
+  FAppliedInputs.reset();
+  std::optional<TRgnInputs> inputs = RgnInputs(Pressed);
   const TRegion* base = Pressed ? PressedBase() : FNormalRgn.get();
   TRegion r = base != nullptr ? *base : TRegion();
   // The graphic children's rectangles: a scan reads what any of them painted, so where they
@@ -106,7 +140,9 @@ void TClearControl::WinRgnSet(bool Pressed) {
     SetWindowRgn(top->Handle(), new TRegion(std::move(f)), true);
     return;
   }
+  FAppliedRgn = r;
   SetWindowRgn(Handle(), new TRegion(std::move(r)), true);
+  FAppliedInputs = std::move(inputs);
   if (auto* parent = dynamic_cast<TClearControl*>(Parent()); parent != nullptr && parent->HandleAllocated())
     PostMessage(parent->WindowHandle(), CM_UPDATERGN, 0, 0);
 }

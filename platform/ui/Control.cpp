@@ -274,6 +274,7 @@ void TControl::WMContextMenu(TMessage& Message) {
 }
 
 void TControl::InvalidateControl() {
+  ++FPaintStamp;
   if (FVisible && FParent != nullptr && FParent->HandleAllocated()) {
     TRect r = BoundsRect();
     InvalidateRect(FParent->WindowHandle(), &r, true);

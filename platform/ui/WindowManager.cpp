@@ -351,6 +351,14 @@ bool TWindowManager::InView(const TWindow* top) const {
   return !IntersectRect(top->Bounds, Rect(0, 0, screen.cx, screen.cy)).IsEmpty();
 }
 
+bool TWindowManager::InView(HWND hwnd) const {
+  TWindow* w = Find(hwnd);
+  if (w == nullptr) return false;
+  const TWindow* top = w;
+  while (top->Parent != nullptr) top = top->Parent;
+  return top->Visible && InView(top);
+}
+
 bool TWindowManager::PaintPending() {
   for (auto it = FTopLevels.rbegin(); it != FTopLevels.rend(); ++it) {
     TWindow* top = *it;

@@ -57,6 +57,8 @@ class TWindowManager {
   // what is pending wherever the window is.
   bool PaintPending();
   bool HasPendingWork() const;
+  // Whether the window's top-level window is shown and in view in that sense.
+  bool InView(HWND hwnd) const;
 
   // Aims dc at what a control shows: a windowed control's client area, or a windowless
   // one's rectangle on its parent. False when there is no window to draw on.

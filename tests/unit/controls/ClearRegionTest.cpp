@@ -1,5 +1,7 @@
 // The window region of the shaped controls: the main window's suit-shaped panel, the empty
 // panel, coalescing, the per-child rules and FormTrans.
+#include <functional>
+
 #include "ClearFixture.h"
 #include "platform/graphics/Picture.h"
 #include "platform/ui/Image.h"
@@ -105,12 +107,55 @@ TEST_F(PanelRegion, NothingPaintedGivesTheOnePixelFarAway) {
 }
 
 TEST_F(PanelRegion, QueuedRequestsGiveOneRebuild) {
+  auto* block = Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(10, 10, 20, 20));
+  Application->ProcessMessages();
   const int before = FPanel->Rebuilds;
+  block->Invalidate();
   PostMessage(FPanel->Handle(), CM_UPDATERGN, 0, 0);
   PostMessage(FPanel->Handle(), CM_UPDATERGN, 0, 0);
   ASSERT_TRUE(Application->ProcessMessage());  // the first finds the second waiting
   EXPECT_EQ(FPanel->Rebuilds, before);
   Application->ProcessMessages();
+  EXPECT_EQ(FPanel->Rebuilds, before + 1);
+}
+
+TEST_F(PanelRegion, ARequestWithNothingChangedSinceTheLastRebuildIsLetGo) {
+  auto* block = Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(10, 10, 20, 20));
+  auto* other = Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(50, 50, 10, 10));
+  auto* windowed = Add(new TSolidControl(FForm.get(), clLime), FPanel, Bounds(70, 70, 10, 10));
+  windowed->Hide();
+  Application->ProcessMessages();
+  const TRegion built = RegionOf({Rect(10, 10, 30, 30), Rect(50, 50, 60, 60)});
+  ASSERT_TRUE(WindowRegion(FPanel) == built);
+  int before = FPanel->Rebuilds;
+  Rebuild();
+  EXPECT_EQ(FPanel->Rebuilds, before);
+  EXPECT_TRUE(WindowRegion(FPanel) == built);
+
+  // Whatever the region is made of changes: the next request rebuilds.
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    TRegion after;
+  } changes[] = {
+      {"a child paints anew", [&] { block->Invalidate(); }, built},
+      {"a child moves", [&] { other->SetLeft(40); }, RegionOf({Rect(10, 10, 30, 30), Rect(40, 50, 50, 60)})},
+      {"a child hides", [&] { other->Hide(); }, RegionOf({Rect(10, 10, 30, 30)})},
+      {"the region is replaced from outside", [&] { SetWindowRgn(FPanel->Handle(), nullptr, true); },
+       RegionOf({Rect(10, 10, 30, 30)})},
+      {"a windowed child shows", [&] { windowed->Show(); }, RegionOf({Rect(10, 10, 30, 30), Rect(70, 70, 80, 80)})},
+  };
+  for (const auto& c : changes) {
+    before = FPanel->Rebuilds;
+    c.change();
+    Rebuild();
+    EXPECT_EQ(FPanel->Rebuilds, before + 1) << c.name;
+    EXPECT_TRUE(WindowRegion(FPanel) == c.after) << c.name;
+  }
+  // With a windowed child showing, whose own region may change at any time, every request
+  // rebuilds.
+  before = FPanel->Rebuilds;
+  Rebuild();
   EXPECT_EQ(FPanel->Rebuilds, before + 1);
 }
 
