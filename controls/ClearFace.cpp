@@ -145,7 +145,8 @@ void TClearControl::MakeBtnImageAndRgn() {
         if (pressed && !bevel) break;
         std::unique_ptr<TBitmap> face = ComposeFaceImage(pressed, *base, outline.get(), shadow.get(), faceColor.get());
         face->SetTransparentColor(FTransparentColor);
-        auto region = std::make_unique<TRegion>(PaintedRegion(*face, Rect(0, 0, face->Width(), face->Height()), FTransparentColor));
+        auto region = std::make_unique<TRegion>(
+            PaintedRegion(*face, Rect(0, 0, face->Width(), face->Height()), FTransparentColor));
         (pressed ? FPressedImage : FNormalImage) = std::move(face);
         FBlankFaces &= ~(1u << (pressed ? fkPressed : fkNormal));
         (pressed ? FPressedRgn : FNormalRgn) = std::move(region);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "controls/ClearPanel.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Timer.h"
 #include "tests/unit/app/ProgramFixture.h"
@@ -57,6 +58,17 @@ TEST_F(ProgramTest, FromTheLeftStepsToThePastTheCentreAndSavesOnce) {
   EXPECT_EQ(moves.size() - 3, 27u);
   EXPECT_EQ(moves.back().X, 238);
   EXPECT_FALSE(MainForm1->Timer1->Enabled());
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "ルビナ ～ a.jpg"}));
+}
+
+TEST_F(ProgramTest, ThePanelFollowsBothSizeChangesOfTheFirstTickAtOnce) {
+  WritePicture(Path("a.bmp"), 400, 300);
+  Start({Path("a.bmp").string()}, 45);
+  std::vector<TRect> panelSizes;
+  TClearPanel* panel = MainForm1->ClearPanel1;
+  panel->OnResize = TNotifyEvent([&](TObject*) { panelSizes.push_back(panel->BoundsRect()); });
+  Run();
+  EXPECT_EQ(panelSizes, (std::vector<TRect>{Rect(0, 0, 300, 300)}));
   EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "ルビナ ～ a.jpg"}));
 }
 

@@ -113,6 +113,41 @@ TEST_F(ClearFace, EmptyControlHasTransparentFacesAndAnEmptyBaseRegion) {
   EXPECT_TRUE(panel->NormalRgn()->IsEmpty());
 }
 
+TEST_F(ClearFace, FacesWithoutPictureOrCaptionFollowEverySizeAndPaintAsTheirPixels) {
+  auto* panel = Add(new TClearPanel(FForm.get()), FForm.get(), Bounds(0, 0, 50, 30));
+  panel->SetAutoSize(false);
+  panel->SetOptions({sioHotTrackImage, sioDisableImage});
+  // Painting without asking for the face first, then the face's own pixels drawn.
+  auto painted = Filled(60, 40, clWhite);
+  panel->Perform(WM_PAINT, DCParam(painted->Canvas()->Handle()), 0);
+  auto drawn = Filled(60, 40, clWhite);
+  drawn->Canvas()->Draw(0, 0, const_cast<TBitmap*>(panel->NormalImage()));
+  EXPECT_TRUE(PixelsOtherThan(*painted, clWhite) == RegionOf({Rect(0, 0, 50, 30)}));
+  EXPECT_TRUE(PixelsOtherThan(*painted, clFuchsia) == PixelsOtherThan(*drawn, clFuchsia));
+
+  panel->SetBounds(0, 0, 60, 40);
+  for (const TBitmap* face : {panel->NormalImage(), panel->HotImage(), panel->DisabledImage()}) {
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->Width(), 60);
+    EXPECT_EQ(face->Height(), 40);
+    EXPECT_EQ(face->TransparentColor(), clFuchsia);
+    EXPECT_EQ(ColoursOf(*face), std::set<TColor>{clFuchsia});
+  }
+  // A caption paints; without it the faces are blank again, at the size of the moment.
+  panel->Font()->SetColor(clRed);
+  panel->SetCaption("A");
+  EXPECT_EQ(ColoursOf(*panel->NormalImage()).count(clRed), 1u);
+  EXPECT_FALSE(panel->NormalRgn()->IsEmpty());
+  panel->SetBounds(0, 0, 70, 40);
+  panel->SetCaption("");
+  EXPECT_EQ(panel->NormalImage()->Width(), 70);
+  EXPECT_EQ(ColoursOf(*panel->NormalImage()), std::set<TColor>{clFuchsia});
+  EXPECT_TRUE(panel->NormalRgn()->IsEmpty());
+  panel->SetOptions({});
+  EXPECT_EQ(panel->HotImage(), nullptr);
+  EXPECT_EQ(panel->DisabledImage(), nullptr);
+}
+
 // A 20 by 20 bevelled control with a bsSingle border around a 4 by 4 red square: the base
 // image is 16 by 16 and lands at (2, 2), so the red square covers (8, 8) to (11, 11).
 class BevelFaces : public ClearTest {

@@ -81,6 +81,43 @@ TEST_F(MainWindowPanel, RegionFollowsTheMaskAtEverySizeAndIgnoresDrawingOnTheIma
   EXPECT_TRUE(WindowRegion(FPanel) == RegionOf({Rect(0, 0, 599, 599)}));
 }
 
+TEST_F(MainWindowPanel, SizeChangesWithTheLayoutHeldRebuildOnceToTheSameShapeAndPixels) {
+  auto capture = [&] {
+    FForm->Update();
+    auto shot = Filled(FForm->ClientWidth(), FForm->ClientHeight(), clBlack);
+    shot->Canvas()->CopyRect(Rect(0, 0, shot->Width(), shot->Height()), FForm->Canvas(),
+                             Rect(0, 0, shot->Width(), shot->Height()));
+    return shot;
+  };
+  // One dimension after the other, as laid out at each: two rebuilds.
+  int before = FPanel->Rebuilds;
+  FForm->SetClientHeight(300);
+  FForm->SetClientWidth(300);
+  EXPECT_EQ(FPanel->Rebuilds, before + 2);
+  const TRegion each = WindowRegion(FPanel);
+  const auto eachShot = capture();
+
+  FForm->SetClientWidth(600);
+  FForm->SetClientHeight(600);
+  Application->ProcessMessages();
+  before = FPanel->Rebuilds;
+  FForm->DisableAlign();
+  FForm->SetClientHeight(300);
+  FForm->SetClientWidth(300);
+  EXPECT_EQ(FPanel->Rebuilds, before);
+  FForm->EnableAlign();
+  EXPECT_EQ(FPanel->Rebuilds, before + 1);
+  EXPECT_TRUE(WindowRegion(FPanel) == each);
+  EXPECT_TRUE(WindowRegion(FPanel) == SuitAt(300, 300));
+  const auto heldShot = capture();
+  int differing = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) differing += heldShot->GetPixel(x, y) != eachShot->GetPixel(x, y) ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(FPanel->Rebuilds, before + 1);
+}
+
 class PanelRegion : public ClearTest {
  protected:
   void SetUp() override {
@@ -157,6 +194,52 @@ TEST_F(PanelRegion, ARequestWithNothingChangedSinceTheLastRebuildIsLetGo) {
   before = FPanel->Rebuilds;
   Rebuild();
   EXPECT_EQ(FPanel->Rebuilds, before + 1);
+}
+
+// A red block that counts its paints.
+class TCountingBlock : public TSolidBlock {
+ public:
+  TCountingBlock(TComponent* owner) : TSolidBlock(owner, clRed) {}
+  int Paints = 0;
+
+ protected:
+  void Paint() override {
+    ++Paints;
+    TSolidBlock::Paint();
+  }
+};
+
+TEST_F(PanelRegion, APaintPaintsEachChildOnceAndAFaceBuildOutOfViewPaintsWhenInView) {
+  auto* block = Add(new TCountingBlock(FForm.get()), FPanel, Bounds(10, 10, 20, 20));
+  Application->ProcessMessages();
+  auto shot = [&] {
+    auto b = Filled(100, 100, clBlack);
+    b->Canvas()->CopyRect(Rect(0, 0, 100, 100), FForm->Canvas(), Rect(0, 0, 100, 100));
+    return b;
+  };
+  const TRegion red = RegionOf({Rect(10, 10, 30, 30)});
+  EXPECT_TRUE(PixelsOtherThan(*shot(), clWhite) == red);
+
+  block->Paints = 0;
+  FPanel->Invalidate();
+  Application->ProcessMessages();
+  EXPECT_EQ(block->Paints, 1);
+  EXPECT_TRUE(PixelsOtherThan(*shot(), clWhite) == red);
+
+  // Resized while wholly off the screen: the shape at once, the pixels once in view.
+  FForm->SetLeft(-400);
+  Application->ProcessMessages();
+  block->Paints = 0;
+  const int before = FPanel->Rebuilds;
+  FPanel->SetBounds(0, 0, 90, 90);
+  EXPECT_EQ(FPanel->Rebuilds, before + 1);
+  EXPECT_TRUE(WindowRegion(FPanel) == red);
+  Application->ProcessMessages();
+  EXPECT_EQ(block->Paints, 1);  // the region's work bitmap only
+  FForm->SetLeft(100);
+  Application->ProcessMessages();
+  EXPECT_EQ(block->Paints, 2);
+  EXPECT_TRUE(PixelsOtherThan(*shot(), clWhite) == red);
 }
 
 TEST_F(PanelRegion, EachKindOfChildAddsWhatItShows) {

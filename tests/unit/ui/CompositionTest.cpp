@@ -58,6 +58,50 @@ TEST_F(Composition, RegionCutChildShowsInsideItsDiscAndTheParentElsewhere) {
   EXPECT_GT(native->PresentCount, 0);
 }
 
+// A blue block that counts its paints.
+class TCountingBlock : public TSolidBlock {
+ public:
+  using TSolidBlock::TSolidBlock;
+  int Paints = 0;
+
+ protected:
+  void Paint() override {
+    ++Paints;
+    TSolidBlock::Paint();
+  }
+};
+
+TEST_F(Composition, AWindowOutOfViewIsPaintedWhenItComesIntoViewOrByUpdate) {
+  // Wholly left of the 1024x768 screen.
+  TWindow top(nullptr);
+  top.SetColor(clWhite);
+  top.SetBounds(-300, 100, 200, 200);
+  auto* block = Place(new TCountingBlock(&top, clBlue), &top, "Block", Bounds(50, 50, 100, 100));
+  top.HandleNeeded();
+  Application->ProcessMessages();
+  EXPECT_EQ(block->Paints, 0);
+  EXPECT_FALSE(Application->WindowManager().HasPendingWork());
+
+  // An explicit Update paints wherever the window is, so a capture reads what it shows.
+  top.Update();
+  EXPECT_EQ(block->Paints, 1);
+  EXPECT_EQ(Capture(&top)->GetPixel(100, 100), clBlue);
+  EXPECT_EQ(Capture(&top)->GetPixel(10, 10), clWhite);
+
+  block->Invalidate();
+  Application->ProcessMessages();
+  EXPECT_EQ(block->Paints, 1);
+  // One column in view: the whole window is painted, before the next tick could come.
+  top.SetLeft(-199);
+  EXPECT_TRUE(Application->WindowManager().HasPendingWork());
+  Application->ProcessMessages();
+  EXPECT_EQ(block->Paints, 2);
+  top.SetLeft(100);
+  Application->ProcessMessages();
+  EXPECT_EQ(block->Paints, 2);
+  EXPECT_EQ(Capture(&top)->GetPixel(100, 100), clBlue);
+}
+
 TEST_F(Composition, InvalidatePaintsLaterAndUpdatePaintsNow) {
   FChild->SetColor(clLime);  // changes nothing painted: the child paints red itself
   FBlock->SetVisible(false);

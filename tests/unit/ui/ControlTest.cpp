@@ -81,6 +81,32 @@ TEST_F(Controls, ClientAlignedChildFollowsTheParentsSize) {
   EXPECT_EQ(filler->Log.back(), "resize 450x500");
 }
 
+TEST_F(Controls, HeldLayoutLetsSeveralSizeChangesReachTheAlignedChildrenAsOne) {
+  TContainer parent(nullptr);
+  parent.SetBounds(0, 0, 600, 600);
+  auto* filler = Place(new TContainer(&parent), &parent, "Filler", Bounds(0, 0, 600, 600));
+  filler->SetAlign(alClient);
+  parent.HandleNeeded();
+  filler->Log.clear();
+  parent.DisableAlign();
+  parent.DisableAlign();
+  parent.SetBounds(0, 0, 600, 300);
+  parent.SetBounds(0, 0, 300, 300);
+  EXPECT_EQ(filler->BoundsRect(), Rect(0, 0, 600, 600));
+  parent.EnableAlign();
+  EXPECT_TRUE(filler->Log.empty());  // only the last EnableAlign lays out
+  parent.EnableAlign();
+  EXPECT_EQ(filler->BoundsRect(), Rect(0, 0, 300, 300));
+  EXPECT_EQ(filler->Log, (std::vector<std::string>{"resize 300x300"}));
+  // Nothing asked for a layout meanwhile: nothing to do.
+  parent.DisableAlign();
+  parent.EnableAlign();
+  parent.EnableAlign();  // unmatched: ignored
+  EXPECT_EQ(filler->Log.size(), 1u);
+  parent.SetBounds(0, 0, 200, 300);
+  EXPECT_EQ(filler->Log.back(), "resize 200x300");
+}
+
 TEST_F(Controls, ColourAndFontComeFromTheParentUntilSetOwn) {
   TContainer parent(nullptr);
   auto* child = Place(new TSolidBlock(&parent, clRed), &parent, "Child", Bounds(0, 0, 10, 10));
