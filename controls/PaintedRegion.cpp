@@ -25,6 +25,36 @@ std::uint32_t BgrBeforeLast(const std::uint8_t* pixel) {
   }
 }
 
+// Four pixels at once (12 bytes, read as whole words on little-endian machines): whether
+// all of them, or none of them, are the key, given the key's bytes repeated four times.
+struct TKeyQuad {
+  std::uint8_t Bytes[12];
+  std::uint64_t Low;
+  std::uint32_t High;
+
+  explicit TKeyQuad(std::uint32_t k) {
+    for (int i = 0; i < 4; ++i) {
+      Bytes[3 * i] = static_cast<std::uint8_t>(k);
+      Bytes[3 * i + 1] = static_cast<std::uint8_t>(k >> 8);
+      Bytes[3 * i + 2] = static_cast<std::uint8_t>(k >> 16);
+    }
+    std::memcpy(&Low, Bytes, 8);
+    std::memcpy(&High, Bytes + 8, 4);
+  }
+  bool AllKey(const std::uint8_t* p) const { return std::memcmp(p, Bytes, 12) == 0; }
+  bool NoneKey(const std::uint8_t* p) const {
+    std::uint64_t a;
+    std::uint32_t b;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 4);
+    a ^= Low;
+    b ^= High;
+    // A pixel is the key where its three bytes of the difference are all zero.
+    return (a & 0xFFFFFFu) != 0 && (a >> 24 & 0xFFFFFFu) != 0 && ((a >> 48 | std::uint64_t{b} << 16) & 0xFFFFFFu) != 0 &&
+           (b >> 8) != 0;
+  }
+};
+
 }  // namespace
 
 TRegion PaintedRegion(const TBitmap& bitmap, const TRect& area, TColor key) {
@@ -37,21 +67,29 @@ TRegion PaintedRegion(const TBitmap& bitmap, const TRect& area, TColor key) {
   // A system colour (high byte set) matches no pixel.
   const bool keyed = (key & 0xFF000000u) == 0;
   const std::uint32_t k = (key >> 16 & 0xFFu) | (key & 0xFF00u) | (key & 0xFFu) << 16;
+  constexpr bool quads = std::endian::native == std::endian::little;
+  const TKeyQuad quad(k);
   for (int y = y0; y < y1; ++y) {
     if (!keyed) {
       runs.AddRun(y, x0, x1);
       continue;
     }
     const std::uint8_t* row = bitmap.ScanLine(y);
-    auto keyAt = [row, k](int x) { return BgrBeforeLast(row + 3 * static_cast<std::size_t>(x)) == k; };
+    auto at = [row](int x) { return row + 3 * static_cast<std::size_t>(x); };
+    auto keyAt = [&at, k](int x) { return BgrBeforeLast(at(x)) == k; };
     // Runs over all pixels but the last, which joins or ends the row on its own.
     const int last = x1 - 1;
     int x = x0;
     int start = -1;
     while (x < last) {
+      // Long stretches of one kind go four pixels at a time, short of the last pixel.
+      if constexpr (quads)
+        while (x + 4 <= last && quad.AllKey(at(x))) x += 4;
       while (x < last && keyAt(x)) ++x;
       if (x == last) break;
       start = x;
+      if constexpr (quads)
+        while (x + 4 <= last && quad.NoneKey(at(x))) x += 4;
       while (x < last && !keyAt(x)) ++x;
       if (x == last) break;
       runs.AddRun(y, start, x);

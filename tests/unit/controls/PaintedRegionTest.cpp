@@ -38,10 +38,16 @@ TEST(PaintedRegion, MatchesThePixelsThatDifferFromTheKey) {
     seed = seed * 1103515245u + 12345u;
     return seed >> 8;
   };
-  for (int width : {1, 2, 3, 4, 5, 17}) {
+  for (int width : {1, 2, 3, 4, 5, 17, 64, 67}) {
     TBitmap b(width, 6, pf24bit);
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < width; ++x) b.SetPixel(x, y, next() % 2 ? key : nearKeys[next() % 4]);
+    // Stretches of one kind, from one pixel to longer than several at once.
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < width;) {
+        const bool keyed = next() % 2 != 0;
+        for (int n = 1 + static_cast<int>(next() % (y < 3 ? 2 : 13)); n > 0 && x < width; --n, ++x)
+          b.SetPixel(x, y, keyed ? key : nearKeys[next() % 4]);
+      }
+    }
     for (const TRect& area : {Rect(0, 0, width, 6), Rect(-3, -1, width + 4, 9), Rect(1, 2, width - 1, 5)}) {
       SCOPED_TRACE(testing::Message() << "width " << width << " area " << area.Left << "," << area.Top);
       EXPECT_EQ(RegionPixels(PaintedRegion(b, area, key)), PaintedPixels(b, area, key));
