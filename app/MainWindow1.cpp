@@ -290,7 +290,6 @@ void TMainForm1::PrepareEntrance() {
 
 void TMainForm1::Button1Click(TObject* /*Sender*/) {
   auto jpeg = std::make_unique<TJPEGImage>();
-  auto copy = std::make_unique<TBitmap>();
   const int W = Image2->Width();
   const int H = Image2->Height();
   const TRect Source = Rect(0, 0, W, H);
@@ -298,15 +297,14 @@ void TMainForm1::Button1Click(TObject* /*Sender*/) {
   // Paint what is still pending, so that the capture reads what the window shows.
   MainForm1->Update();
   Image2->Canvas()->CopyRect(Dest, MainForm1->Canvas(), Source);
-  copy->Assign(Image2->Picture()->Bitmap());
-  jpeg->Assign(copy.get());
+  // The JPEG image keeps a copy of its own: a copy in between would only be the same again.
+  jpeg->Assign(Image2->Picture()->Bitmap());
   jpeg->SetCompressionQuality(kSaveQuality);
   const std::string fileName = OutputFileName(FSourcePath, EditionTexts.OutputPrefix);
   // Built whole in memory, then written so that a failure never spoils an existing file.
   jpeg->Compress();
   WriteFileReplacing(fileName, jpeg->Data());
   jpeg.reset();
-  copy.reset();
   MessageBeep(MB_OK);
   const std::string report =
       IntToStr(Image2->Width()) + SSizeSeparator + IntToStr(Image2->Height()) + EditionTexts.SavedMessage;

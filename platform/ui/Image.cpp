@@ -19,12 +19,8 @@ TImage::~TImage() {
 }
 
 TCanvas* TImage::Canvas() {
-  if (FPicture->Graphic() == nullptr) {
-    TBitmap blank(FWidth, FHeight);
-    blank.Canvas()->Brush()->SetColor(clWhite);
-    blank.Canvas()->FillRect(Rect(0, 0, FWidth, FHeight));
-    FPicture->SetGraphic(&blank);
-  }
+  // Made in place rather than copied in: the pixels a size change adds are white already.
+  if (FPicture->Graphic() == nullptr) FPicture->Bitmap()->SetSize(FWidth, FHeight);
   auto* bitmap = dynamic_cast<TBitmap*>(FPicture->Graphic());
   if (bitmap == nullptr) throw EInvalidOperation(SImageCanvasNeedsBitmap);
   return bitmap->Canvas();
