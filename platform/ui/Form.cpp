@@ -217,5 +217,8 @@ void TCustomForm::PaintFrame(TCanvas& Canvas) {
   font->SetHeight(-(c - 6));
   font->SetStyle(c >= 19 ? TFontStyles{fsBold} : TFontStyles{});
   Canvas.Brush()->SetStyle(bsClear);
-  DrawText(Canvas.Handle(), Caption(), text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
+  // The text lands inside its rectangle only: when none of it is to be painted, the font
+  // need not even be looked up.
+  if (!IntersectRect(text, Canvas.ClipRect()).IsEmpty())
+    DrawText(Canvas.Handle(), Caption(), text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT);
 }

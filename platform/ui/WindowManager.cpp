@@ -18,6 +18,11 @@ struct TWindowManager::TWindow {
   bool Painting = false;
   // Top-level windows only.
   std::unique_ptr<TBitmap> Store;
+  // The store takes the window's size when it is next used, not at every size change: a
+  // window may be resized several times before it is painted. Keep is the part that every
+  // size since the store's last use held, which is what resizing it each time would keep.
+  bool StoreStale = false;
+  TSize Keep;
   TNativeWindowId Native = 0;
   TRegion Damage;       // store coordinates
   TRegion PresentArea;  // painted or drawn on since the last present
@@ -70,7 +75,8 @@ HWND TWindowManager::Create(TWinControl* control, HWND parent, const TRect& boun
     w->Visible = visible;
     DamageGeometry(w, TRegion());
   } else {
-    w->Store = std::make_unique<TBitmap>(std::max(bounds.Width(), 0), std::max(bounds.Height(), 0));
+    w->Store = std::make_unique<TBitmap>();
+    w->StoreStale = true;
     w->Native = FBackend.CreateNativeWindow(bounds, control->Caption());
     if (FIcon != nullptr && !FIcon->Empty()) FBackend.SetNativeWindowIcon(w->Native, *FIcon);
     FTopLevels.push_back(w);
@@ -112,7 +118,9 @@ void TWindowManager::SetBounds(HWND hwnd, const TRect& bounds) {
     const bool resized = bounds.Width() != w->Bounds.Width() || bounds.Height() != w->Bounds.Height();
     w->Bounds = bounds;
     if (resized) {
-      w->Store->SetSize(std::max(bounds.Width(), 0), std::max(bounds.Height(), 0));
+      if (!w->StoreStale) w->Keep = {w->Store->Width(), w->Store->Height()};
+      w->StoreStale = true;
+      w->Keep = {std::min(w->Keep.cx, std::max(bounds.Width(), 0)), std::min(w->Keep.cy, std::max(bounds.Height(), 0))};
       Damage(w, Shape(w));
     }
     FBackend.SetNativeWindowBounds(w->Native, bounds);
@@ -180,6 +188,17 @@ void TWindowManager::SetRegion(HWND hwnd, std::unique_ptr<TRegion> region) {
 const TRegion* TWindowManager::Region(HWND hwnd) const {
   TWindow* w = Find(hwnd);
   return w ? w->Rgn.get() : nullptr;
+}
+
+TBitmap* TWindowManager::StoreOf(TWindow* top) const {
+  if (top->StoreStale) {
+    top->StoreStale = false;
+    const int width = std::max(top->Bounds.Width(), 0), height = std::max(top->Bounds.Height(), 0);
+    if (top->Keep.cx < top->Store->Width() || top->Keep.cy < top->Store->Height())
+      top->Store->SetSize(top->Keep.cx, top->Keep.cy);
+    top->Store->SetSize(width, height);
+  }
+  return top->Store.get();
 }
 
 TPoint TWindowManager::StoreOrigin(const TWindow* w) const {
@@ -268,7 +287,7 @@ void TWindowManager::PaintWindow(TWindow* w, const TRegion& area) {
   TRegion frame = area;
   frame.Subtract(client);
   if (!frame.IsEmpty()) {
-    TDeviceContext nc(top->Store.get(), StoreOrigin(w));
+    TDeviceContext nc(StoreOf(top), StoreOrigin(w));
     nc.SetClip(frame);
     w->Control->Perform(WM_NCPAINT, DCParam(&nc), 0);
     if ((w = Find(hwnd)) == nullptr) return;
@@ -276,7 +295,7 @@ void TWindowManager::PaintWindow(TWindow* w, const TRegion& area) {
   TRegion inside = area;
   inside.Intersect(client);
   if (inside.IsEmpty()) return;
-  TDeviceContext dc(top->Store.get(), client.TopLeft());
+  TDeviceContext dc(StoreOf(top), client.TopLeft());
   dc.SetClip(std::move(inside));
   w->PaintDC = &dc;
   w->Painting = true;
@@ -327,7 +346,7 @@ void TWindowManager::Present(TWindow* top) {
   if (top->PresentArea.IsEmpty()) return;
   TRect dirty = top->PresentArea.Box();
   top->PresentArea.Clear();
-  if (top->Visible) FBackend.PresentNativeWindow(top->Native, *top->Store, dirty);
+  if (top->Visible) FBackend.PresentNativeWindow(top->Native, *StoreOf(top), dirty);
 }
 
 void TWindowManager::Update(HWND hwnd) {
@@ -345,28 +364,37 @@ void TWindowManager::Update(HWND hwnd) {
   if ((top = Find(topHandle)) != nullptr) Present(top);
 }
 
-bool TWindowManager::InView(const TWindow* top) const {
-  if (!FScreenKnown) return true;
-  const TSize screen = FBackend.ScreenSize();
-  return !IntersectRect(top->Bounds, Rect(0, 0, screen.cx, screen.cy)).IsEmpty();
-}
-
 bool TWindowManager::InView(HWND hwnd) const {
   TWindow* w = Find(hwnd);
   if (w == nullptr) return false;
   const TWindow* top = w;
   while (top->Parent != nullptr) top = top->Parent;
-  return top->Visible && InView(top);
+  return top->Visible && !ViewOf(top).IsEmpty();
+}
+
+TRect TWindowManager::ViewOf(const TWindow* top) const {
+  const TRect all = Rect(0, 0, top->Bounds.Width(), top->Bounds.Height());
+  if (!FScreenKnown) return all;
+  const TSize screen = FBackend.ScreenSize();
+  const TRect view = IntersectRect(all, Rect(-top->Bounds.Left, -top->Bounds.Top, screen.cx - top->Bounds.Left,
+                                             screen.cy - top->Bounds.Top));
+  // Once any of the client area shows, all of it: a window coming in usually comes in whole,
+  // and one paint costs less than a strip at each step.
+  return IntersectRect(view, ClientInStore(top)).IsEmpty() ? view : all;
 }
 
 bool TWindowManager::PaintPending() {
   for (auto it = FTopLevels.rbegin(); it != FTopLevels.rend(); ++it) {
     TWindow* top = *it;
-    // Out of view the damage waits: the window may change again before anyone sees it.
-    if (!top->Visible || !InView(top)) continue;
-    if (!top->Damage.IsEmpty()) {
-      TRegion damage = std::move(top->Damage);
-      top->Damage.Clear();
+    if (!top->Visible) continue;
+    // Only what is in view: the rest waits until it comes into view, and may well change
+    // before that.
+    const TRect view = ViewOf(top);
+    if (view.IsEmpty()) continue;
+    TRegion damage = top->Damage;
+    damage.Intersect(view);
+    if (!damage.IsEmpty()) {
+      top->Damage.Subtract(damage);
       PaintTop(top, damage);
       return true;
     }
@@ -380,7 +408,12 @@ bool TWindowManager::PaintPending() {
 
 bool TWindowManager::HasPendingWork() const {
   return std::any_of(FTopLevels.begin(), FTopLevels.end(), [this](const TWindow* t) {
-    return t->Visible && InView(t) && (!t->Damage.IsEmpty() || !t->PresentArea.IsEmpty());
+    if (!t->Visible) return false;
+    const TRect view = ViewOf(t);
+    if (view.IsEmpty()) return false;
+    TRegion damage = t->Damage;
+    damage.Intersect(view);
+    return !damage.IsEmpty() || !t->PresentArea.IsEmpty();
   });
 }
 
@@ -401,7 +434,7 @@ bool TWindowManager::PrepareControlContext(TControl* control, TDeviceContext& dc
   TWindow* top = Top(w);
   TRegion clip = OwnVisible(w, Clip(w));
   clip.Intersect(area);
-  dc.SetTarget(top->Store.get());
+  dc.SetTarget(StoreOf(top));
   if (win != nullptr) dc.SetOrigin(area.TopLeft());
   top->PresentArea.Union(clip);
   dc.SetClip(std::move(clip));
@@ -472,7 +505,7 @@ bool TWindowManager::ShapeContains(HWND hwnd, TPoint parentPoint) const {
 
 const TBitmap* TWindowManager::BackingStore(HWND topLevel) const {
   TWindow* w = Find(topLevel);
-  return w ? w->Store.get() : nullptr;
+  return w != nullptr && w->Parent == nullptr ? StoreOf(w) : nullptr;
 }
 
 TNativeWindowId TWindowManager::NativeId(HWND topLevel) const {

@@ -51,13 +51,14 @@ class TWindowManager {
   // Paints the damage inside the window and its descendants now.
   void Update(HWND hwnd);
   // The loop's paint step: paints or presents one top-level window that needs it. As on a
-  // display server, a window wholly off the screen is painted when it comes into view; on a
+  // display server, what lies off the screen is painted when it comes into view (all of a
+  // window once its client area begins to); on a
   // backend whose screens the toolkit cannot know (monitors beside the primary one, a
-  // compositor that places windows itself) every window counts as in view. Update paints
-  // what is pending wherever the window is.
+  // compositor that places windows itself) all of every window counts as in view. Update
+  // paints what is pending wherever it is.
   bool PaintPending();
   bool HasPendingWork() const;
-  // Whether the window's top-level window is shown and in view in that sense.
+  // Whether any of the window's top-level window is shown and in view in that sense.
   bool InView(HWND hwnd) const;
 
   // Aims dc at what a control shows: a windowed control's client area, or a windowless
@@ -87,6 +88,7 @@ class TWindowManager {
   struct TWindow;
   TWindow* Find(HWND hwnd) const;
   TWindow* Top(TWindow* w) const;
+  TBitmap* StoreOf(TWindow* top) const;              // the store, at the window's size
   TPoint StoreOrigin(const TWindow* w) const;        // window corner in store coordinates
   TRect ClientInStore(const TWindow* w) const;       // client area in store coordinates
   TRegion Shape(const TWindow* w) const;             // rectangle cut by region, store coords
@@ -101,7 +103,9 @@ class TWindowManager {
   void Present(TWindow* top);
   void DropCanvasContexts();
   void DestroyRecord(TWindow* w);
-  bool InView(const TWindow* top) const;
+  // The part of a top-level window to paint now, in store coordinates: what is in view,
+  // and all of it once any of its client area is.
+  TRect ViewOf(const TWindow* top) const;
 
   TBackend& FBackend;
   std::unordered_map<HWND, std::unique_ptr<TWindow>> FWindows;

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/RegionFunctions.h"
+#include "platform/ui/Form.h"
 
 namespace {
 using TWindow = TLogging<TWinControl>;
@@ -72,12 +73,13 @@ class TCountingBlock : public TSolidBlock {
 };
 
 TEST_F(Composition, AWindowOutOfViewIsPaintedWhenItComesIntoViewOrByUpdate) {
-  // Wholly left of the 1024x768 screen.
-  TWindow top(nullptr);
+  // A tool window with a 200x200 client area, wholly left of the 1024x768 screen.
+  TForm top(nullptr);
+  top.SetBorderStyle(bsToolWindow);
   top.SetColor(clWhite);
-  top.SetBounds(-300, 100, 200, 200);
+  top.SetBounds(-300, 100, 206, 223);
   auto* block = Place(new TCountingBlock(&top, clBlue), &top, "Block", Bounds(50, 50, 100, 100));
-  top.HandleNeeded();
+  top.Show();
   Application->ProcessMessages();
   EXPECT_EQ(block->Paints, 0);
   EXPECT_FALSE(Application->WindowManager().HasPendingWork());
@@ -88,18 +90,29 @@ TEST_F(Composition, AWindowOutOfViewIsPaintedWhenItComesIntoViewOrByUpdate) {
   EXPECT_EQ(Capture(&top)->GetPixel(100, 100), clBlue);
   EXPECT_EQ(Capture(&top)->GetPixel(10, 10), clWhite);
 
+  // What comes into view is painted, before the next tick could come: columns of the frame
+  // alone, then, as the client area begins to show, all of the window.
   block->Invalidate();
+  top.Invalidate();
+  top.SetLeft(-205);
+  EXPECT_TRUE(Application->WindowManager().HasPendingWork());
   Application->ProcessMessages();
   EXPECT_EQ(block->Paints, 1);
-  // One column in view: the whole window is painted, before the next tick could come.
-  top.SetLeft(-199);
-  EXPECT_TRUE(Application->WindowManager().HasPendingWork());
+  EXPECT_FALSE(Application->WindowManager().HasPendingWork());
+  top.SetLeft(-200);
   Application->ProcessMessages();
   EXPECT_EQ(block->Paints, 2);
   top.SetLeft(100);
   Application->ProcessMessages();
   EXPECT_EQ(block->Paints, 2);
-  EXPECT_EQ(Capture(&top)->GetPixel(100, 100), clBlue);
+  const auto shot = Capture(&top);
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const bool inBlock = x >= 50 && x < 150 && y >= 50 && y < 150;
+      wrong += shot->GetPixel(x, y) != (inBlock ? clBlue : clWhite) ? 1 : 0;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(Composition, InvalidatePaintsLaterAndUpdatePaintsNow) {
