@@ -115,6 +115,21 @@ TEST_F(Composition, AWindowOutOfViewIsPaintedWhenItComesIntoViewOrByUpdate) {
   EXPECT_EQ(wrong, 0);
 }
 
+TEST_F(Composition, BackingStoreKeepsWhatEverySizeSinceItsLastUseKept) {
+  // Narrower, then as wide again, with no painting between: the store is as if it had been
+  // resized each time, the cut columns white again and the rest as painted.
+  FTop->SetBounds(100, 100, 100, 200);
+  FTop->SetBounds(100, 100, 200, 190);
+  const TBitmap* store = Application->WindowManager().BackingStore(FTop->Handle());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->Width(), 200);
+  EXPECT_EQ(store->Height(), 190);
+  EXPECT_EQ(store->GetPixel(75, 100), clRed);
+  EXPECT_EQ(store->GetPixel(125, 100), clWhite);
+  Application->ProcessMessages();
+  EXPECT_EQ(store->GetPixel(125, 100), clBlue);
+}
+
 TEST_F(Composition, InvalidatePaintsLaterAndUpdatePaintsNow) {
   FChild->SetColor(clLime);  // changes nothing painted: the child paints red itself
   FBlock->SetVisible(false);
