@@ -52,6 +52,11 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) {
   SetSize(width, height);
 }
 
+TBitmap::TBitmap(int width, int height, TPixelFormat format, TColor fill) {
+  SetPixelFormat(format);
+  Resize(width, height, fill);
+}
+
 TBitmap::~TBitmap() = default;
 
 int TBitmap::BitsOf(TPixelFormat format) {
@@ -73,7 +78,9 @@ std::size_t TBitmap::StrideOf(int width, int bits) {
 
 int TBitmap::BitsPerPixel() const { return BitsOf(FPixelFormat); }
 
-void TBitmap::SetSize(int width, int height) {
+void TBitmap::SetSize(int width, int height) { Resize(width, height, clWhite); }
+
+void TBitmap::Resize(int width, int height, TColor fill) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == FWidth && height == FHeight) return;
@@ -87,7 +94,7 @@ void TBitmap::SetSize(int width, int height) {
   std::size_t bytes = CheckedBytes(width, height, bits);
   std::size_t stride = StrideOf(width, bits);
   // Every byte is written below: the first row (padding included), then each row as its copy.
-  decltype(FBits) fresh(bytes);
+  pipsnip::detail::TPixelStore fresh(bytes);
   TBitmap old;
   std::swap(old.FBits, FBits);
   std::swap(old.FWidth, FWidth);
@@ -100,10 +107,10 @@ void TBitmap::SetSize(int width, int height) {
   FHeight = height;
   FStride = stride;
   if (height > 0) {
-    // One white row, copied to every row, then the old pixels over it.
-    std::uint32_t white = ColorToIndex(clWhite);
+    // One row of the fill, copied to every row, then the old pixels over it.
+    const std::uint32_t value = ColorToIndex(fill);
     std::memset(ScanLine(0), 0, stride);
-    for (int x = 0; x < width; ++x) SetIndex(x, 0, white);
+    for (int x = 0; x < width; ++x) SetIndex(x, 0, value);
     for (int y = 1; y < height; ++y) std::memcpy(ScanLine(y), ScanLine(0), stride);
   }
   int keepW = std::min(width, old.FWidth), keepH = std::min(height, old.FHeight);
@@ -154,7 +161,9 @@ void TBitmap::Reformat(TPixelFormat format, std::vector<TColor> palette) {
   old.FStride = FStride;
   old.FPixelFormat = FPixelFormat;
   int bits = BitsOf(format);
-  FBits.assign(CheckedBytes(FWidth, FHeight, bits), 0);
+  FBits = pipsnip::detail::TPixelStore(CheckedBytes(FWidth, FHeight, bits));
+  // Indexed pixels are stored by setting bits.
+  if (!FBits.empty()) std::memset(FBits.data(), 0, FBits.size());
   FStride = StrideOf(FWidth, bits);
   FPixelFormat = format;
   FPalette = std::move(palette);
@@ -339,7 +348,7 @@ void TBitmap::LoadFromStream(TStream& stream) {
   std::vector<TColor> palette = file->Palette();
   const int bits = BitsOf(file->Format());
   if (bits <= 8) palette.resize(std::size_t{1} << bits, clBlack);
-  FBits = {};
+  FBits = pipsnip::detail::TPixelStore();
   FWidth = file->Width();
   FHeight = file->Height();
   FPixelFormat = file->Format();
@@ -353,11 +362,12 @@ void TBitmap::Realize() {
   if (!FPending) return;
   const auto file = std::move(FPending);
   try {
-    FBits.assign(CheckedBytes(FWidth, FHeight, BitsOf(FPixelFormat)), 0);
+    FBits = pipsnip::detail::TPixelStore(CheckedBytes(FWidth, FHeight, BitsOf(FPixelFormat)));
+    if (!FBits.empty()) std::memset(FBits.data(), 0, FBits.size());
     file->ReadArea(Rect(0, 0, FWidth, FHeight), *this);
   } catch (...) {
     // A picture that cannot be read whole leaves an empty bitmap.
-    FBits = {};
+    FBits = pipsnip::detail::TPixelStore();
     FWidth = FHeight = 0;
     FStride = 0;
     throw;

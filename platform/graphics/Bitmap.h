@@ -18,34 +18,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/PixelMemory.h"
 
-namespace pipsnip::detail {
-// Leaves new elements uninitialised, for pixel storage that is written whole before it is read.
-template <class T>
-struct TUninitialisedAllocator : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = TUninitialisedAllocator<U>;
-  };
-  TUninitialisedAllocator() = default;
-  template <class U>
-  TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-}  // namespace pipsnip::detail
 
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf24bit, pf32bit };
 enum TBitmapHandleType { bmDIB, bmDDB };
@@ -64,6 +42,9 @@ class TBitmap : public TGraphic {
 
   TBitmap();
   TBitmap(int width, int height, TPixelFormat format = pf32bit);
+  // Every pixel fill (the nearest palette entry for indexed formats) rather than white: the
+  // pixels are written once, not white first.
+  TBitmap(int width, int height, TPixelFormat format, TColor fill);
   ~TBitmap() override;
 
   int Width() const override { return FWidth; }
@@ -141,6 +122,7 @@ class TBitmap : public TGraphic {
 
  private:
   friend class TBitmapCanvas;
+  void Resize(int width, int height, TColor fill);
   void Reformat(TPixelFormat format, std::vector<TColor> palette);
   // Reads the whole picture of a bitmap still reading its file; nothing for others.
   void Realize();
@@ -154,7 +136,7 @@ class TBitmap : public TGraphic {
   TTransparentMode FTransparentMode = tmAuto;
   TColor FTransparentColor = clDefault;
   std::size_t FStride = 0;
-  std::vector<std::uint8_t, pipsnip::detail::TUninitialisedAllocator<std::uint8_t>> FBits;
+  pipsnip::detail::TPixelStore FBits;
   std::vector<TColor> FPalette;
   std::unique_ptr<TCanvas> FCanvas;
   // The file whose pixels are not read yet.

@@ -1,5 +1,6 @@
 #include "platform/graphics/Blit.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -170,6 +171,44 @@ class RowConverter {
                                             static_cast<std::uint32_t>(GetRValue(*FKey)) << 16
                                       : 0;
       int i = 0;
+      if constexpr (Keyed && Bits == 24 && Bytes == 3) {
+        // Transparent pixels come in runs, and so do the others: those go by memcpy.
+        auto bgrAt = [&](int at) {
+          const std::uint8_t* q = p + static_cast<std::size_t>(at) * 3;
+          std::uint32_t word;
+          if (std::endian::native == std::endian::little && at + 1 < n) {
+            // The byte past a pixel is the next one's; the last may end the storage.
+            std::memcpy(&word, q, 4);
+            return word & 0xFFFFFFu;
+          }
+          return static_cast<std::uint32_t>(q[0]) | static_cast<std::uint32_t>(q[1]) << 8 |
+                 static_cast<std::uint32_t>(q[2]) << 16;
+        };
+        // Four transparent pixels at a time: the key's bytes four times over.
+        std::uint8_t keys[12];
+        for (int k = 0; k < 12; ++k) keys[k] = static_cast<std::uint8_t>(key >> (8 * (k % 3)));
+        std::uint64_t keys8;
+        std::uint32_t keys4;
+        std::memcpy(&keys8, keys, 8);
+        std::memcpy(&keys4, keys + 8, 4);
+        auto fourKeys = [&](int at) {
+          const std::uint8_t* q = p + static_cast<std::size_t>(at) * 3;
+          std::uint64_t a;
+          std::uint32_t b;
+          std::memcpy(&a, q, 8);
+          std::memcpy(&b, q + 8, 4);
+          return a == keys8 && b == keys4;
+        };
+        while (i < n) {
+          while (i + 4 <= n && fourKeys(i)) i += 4;
+          while (i < n && bgrAt(i) == key) ++i;
+          const int start = i;
+          while (i < n && bgrAt(i) != key) ++i;
+          std::memcpy(d + static_cast<std::size_t>(start) * 3, p + static_cast<std::size_t>(start) * 3,
+                      static_cast<std::size_t>(i - start) * 3);
+        }
+        return;
+      }
       if constexpr (std::endian::native == std::endian::little) {
         // All but the last pixel as one word each: the byte past a 24-bit pixel is the next
         // one's, and the last may end the storage.
@@ -202,6 +241,25 @@ class RowConverter {
           Put<Bytes, Keyed>(d + Bytes, *p & 15u);
         }
       } else {
+        // Masks hold long runs of one byte: eight equal source bytes go as one block of
+        // sixteen target pixels, made once per run.
+        constexpr int Block = 16 * Bytes;
+        std::uint8_t block[Block];
+        for (; i + 15 < n;) {
+          std::uint64_t word;
+          std::memcpy(&word, p, 8);
+          if (word != 0x0101010101010101u * *p) {
+            std::memcpy(d, &FPairs[*p], 2 * Bytes);
+            i += 2, ++p, d += 2 * Bytes;
+            continue;
+          }
+          for (int k = 0; k < 8; ++k) std::memcpy(block + k * 2 * Bytes, &FPairs[*p], 2 * Bytes);
+          const std::uint64_t run = word;
+          do {
+            std::memcpy(d, block, Block);
+            i += 16, p += 8, d += Block;
+          } while (i + 15 < n && (std::memcpy(&word, p, 8), word == run));
+        }
         for (; i + 1 < n; i += 2, ++p, d += 2 * Bytes) std::memcpy(d, &FPairs[*p], 2 * Bytes);
       }
       if (i < n) Put<Bytes, Keyed>(d, *p >> 4u);
@@ -326,28 +384,37 @@ void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, co
 
   IndexCache toIndex(*target);
   const PixelReader pixelOf(*s);
+  // Nearest-pixel columns never go back, so the ones with a source form one span.
+  int validFrom = box.Left, validEnd = box.Right;
+  while (validFrom < validEnd && columns[static_cast<std::size_t>(validFrom - box.Left)] < 0) ++validFrom;
+  while (validEnd > validFrom && columns[static_cast<std::size_t>(validEnd - 1 - box.Left)] < 0) --validEnd;
+  // A plain copy writes every target pixel of that span: a row from the same source row as
+  // the one above is a copy of it.
+  const bool repeatRows = !key && (rawRows || convertRow);
   for (const TRect& r : clip.Rects()) {
+    const int from = std::max(r.Left, validFrom), end = std::min(r.Right, validEnd);
+    int lastSy = -1;
     for (int y = r.Top; y < r.Bottom; ++y) {
       int sy = dh == sh ? srcRect.Top + (y - devDest.Top) : Nearest(y - devDest.Top, srcRect.Top, sh, dh);
       if (sy < 0 || sy >= s->Height()) continue;
-      int x = r.Left;
-      if (rawRows) {
-        // Whole runs whose source lies inside go by memcpy.
-        while (x < r.Right) {
-          int sx = columns[static_cast<std::size_t>(x - box.Left)];
-          if (sx < 0) {
-            ++x;
-            continue;
-          }
-          int end = x;
-          while (end < r.Right && columns[static_cast<std::size_t>(end - box.Left)] >= 0) ++end;
-          std::memcpy(target->ScanLine(y) + static_cast<std::size_t>(x) * bytesPerPixel,
-                      s->ScanLine(sy) + static_cast<std::size_t>(sx) * bytesPerPixel,
-                      static_cast<std::size_t>(end - x) * bytesPerPixel);
-          x = end;
+      if (repeatRows) {
+        if (from >= end) break;
+        const auto offset = static_cast<std::size_t>(from) * static_cast<std::size_t>(bytesPerPixel);
+        if (sy == lastSy) {
+          std::memcpy(target->ScanLine(y) + offset, target->ScanLine(y - 1) + offset,
+                      static_cast<std::size_t>(end - from) * static_cast<std::size_t>(bytesPerPixel));
+          continue;
         }
-        continue;
+        lastSy = sy;
+        if (rawRows) {
+          const int sx = columns[static_cast<std::size_t>(from - box.Left)];
+          std::memcpy(target->ScanLine(y) + offset,
+                      s->ScanLine(sy) + static_cast<std::size_t>(sx) * static_cast<std::size_t>(bytesPerPixel),
+                      static_cast<std::size_t>(end - from) * static_cast<std::size_t>(bytesPerPixel));
+          continue;
+        }
       }
+      int x = r.Left;
       const std::uint8_t* sourceRow = s->ScanLine(sy);
       std::uint8_t* targetRow = target->ScanLine(y);
       if (convertRow) {
@@ -386,7 +453,11 @@ void FillArea(TDeviceContext& dc, const TRect& dest, TColor color, TFillMode mod
         // The rectangle's first row pixel by pixel, the others as copies of it.
         std::uint8_t* row = target->ScanLine(y) + static_cast<std::size_t>(r.Left) * bytesPerPixel;
         if (y == r.Top) {
-          for (int x = 0; x < r.Width(); ++x) PutRgb(row, x, bytesPerPixel, color);
+          // One pixel, then the filled part doubled.
+          PutRgb(row, 0, bytesPerPixel, color);
+          const auto bytes = static_cast<std::size_t>(r.Width()) * static_cast<std::size_t>(bytesPerPixel);
+          for (auto done = static_cast<std::size_t>(bytesPerPixel); done < bytes; done *= 2)
+            std::memcpy(row + done, row, std::min(done, bytes - done));
         } else {
           std::memcpy(row, target->ScanLine(r.Top) + static_cast<std::size_t>(r.Left) * bytesPerPixel,
                       static_cast<std::size_t>(r.Width()) * bytesPerPixel);

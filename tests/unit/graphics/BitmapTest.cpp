@@ -30,6 +30,58 @@ TEST(Bitmap, SizeChangesKeepPixelsAndAddWhiteInEveryFormat) {
   EXPECT_TRUE(huge.Empty());
 }
 
+// Made in its fill colour, a bitmap holds the bytes a white one filled afterwards holds.
+TEST(Bitmap, FillAtConstructionMatchesAFilledWhiteBitmap) {
+  for (TPixelFormat f : {pf1bit, pf4bit, pf8bit, pf24bit, pf32bit}) {
+    for (TColor fill : {clRed, RGB(1, 2, 3), clBlack, clWhite}) {
+      SCOPED_TRACE(testing::Message() << f << " " << std::hex << fill);
+      TBitmap made(13, 5, f, fill), painted(13, 5, f);
+      painted.Canvas()->Brush()->SetColor(fill);
+      painted.Canvas()->FillRect(Rect(0, 0, 13, 5));
+      EXPECT_EQ(made.PixelFormat(), f);
+      for (int y = 0; y < 5; ++y)
+        ASSERT_EQ(std::memcmp(made.ScanLine(y), painted.ScanLine(y), made.Stride()), 0) << "row " << y;
+    }
+  }
+  TBitmap none(0, 4, pf24bit, clRed);
+  EXPECT_TRUE(none.Empty());
+}
+
+// Pixel storage: copies own their bytes, an assignment reuses a block that fits.
+TEST(PixelStore, CopiesAndMovesOwnTheirBytes) {
+  using pipsnip::detail::TPixelStore;
+  TPixelStore a(1000);
+  for (std::size_t i = 0; i < a.size(); ++i) a.data()[i] = static_cast<std::uint8_t>(i * 7);
+  TPixelStore b(a);
+  ASSERT_EQ(b.size(), 1000u);
+  EXPECT_NE(b.data(), a.data());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), 1000), 0);
+  b.data()[0] = 0xEE;
+  EXPECT_EQ(a.data()[0], 0);
+
+  TPixelStore c(1200);
+  const std::uint8_t* own = c.data();
+  c = a;  // fits: the same block
+  EXPECT_EQ(c.data(), own);
+  EXPECT_EQ(c.size(), 1000u);
+  EXPECT_EQ(std::memcmp(a.data(), c.data(), 1000), 0);
+  TPixelStore small(10);
+  TPixelStore big(5000);
+  big = small;  // far larger than needed: a block of its own
+  EXPECT_EQ(big.size(), 10u);
+  EXPECT_LT(big.Capacity(), 5000u);
+
+  TPixelStore moved(std::move(a));
+  EXPECT_EQ(moved.size(), 1000u);
+  EXPECT_TRUE(a.empty());  // NOLINT(bugprone-use-after-move): a moved-from store is empty
+  EXPECT_EQ(a.data(), nullptr);
+  moved = TPixelStore();
+  EXPECT_TRUE(moved.empty());
+  TPixelStore empty;
+  TPixelStore emptyCopy(empty);
+  EXPECT_TRUE(emptyCopy.empty());
+}
+
 TEST(Bitmap, ScanLinesHaveTheClassicLayout) {
   TBitmap b(3, 2, pf24bit);
   b.SetPixel(1, 0, RGB(1, 2, 3));

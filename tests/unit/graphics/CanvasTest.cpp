@@ -8,6 +8,8 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/CanvasStateSaver.h"
+#include "platform/graphics/DeviceContext.h"
+#include "platform/graphics/Region.h"
 
 namespace {
 
@@ -224,7 +226,8 @@ TEST(Canvas, CanvasWithoutTargetDrawsNothing) {
 
 // Plain and transparent copies into 24 and 32-bit targets go row by row; the same draw through
 // the copy's raster table alone (no operation code) goes pixel by pixel. Both must give the
-// same bytes for every source format, opaque and transparent, at natural size and stretched,
+// same bytes for every source format, opaque and transparent, with noise and with the long runs
+// of one value that masks and faces hold, at natural size, enlarged (rows repeat), reduced and
 // partly outside the target.
 TEST(Canvas, RowCopiesMatchThePixelByPixelPath) {
   unsigned seed = 12345;
@@ -233,38 +236,83 @@ TEST(Canvas, RowCopiesMatchThePixelByPixelPath) {
     return seed >> 8;
   };
   const TColor key = RGB(255, 0, 255);
-  for (TPixelFormat from : {pf1bit, pf4bit, pf8bit, pf24bit, pf32bit}) {
-    TBitmap src(37, 23, from);
-    if (src.BitsPerPixel() <= 8) {
-      std::vector<TColor> palette(std::size_t{1} << src.BitsPerPixel());
-      for (TColor& c : palette) c = next() & 0xFFFFFF;
-      palette[1] = key;  // a 1-bit table of two colours is not monochrome, so this stays
-      src.SetPalette(palette);
-      for (int y = 0; y < src.Height(); ++y)
-        for (int x = 0; x < src.Width(); ++x)
-          src.SetIndex(x, y, next() % static_cast<unsigned>(palette.size()));
-    } else {
-      for (int y = 0; y < src.Height(); ++y)
-        for (int x = 0; x < src.Width(); ++x) src.SetPixel(x, y, next() % 3 == 0 ? key : next() & 0xFFFFFF);
-    }
-    for (TPixelFormat to : {pf24bit, pf32bit}) {
-      for (bool transparent : {false, true}) {
-        src.SetTransparent(transparent);
-        if (transparent) src.SetTransparentColor(key);
-        for (const TRect& dest : {Bounds(-5, 3, 37, 23), Bounds(4, -2, 70, 50), Bounds(10, 10, 20, 9)}) {
-          SCOPED_TRACE(testing::Message() << "from " << src.BitsPerPixel() << " bits to " << to
-                                          << (transparent ? " transparent " : " opaque ") << dest.Width()
-                                          << "x" << dest.Height());
-          TBitmap rows(60, 40, to), pixels(60, 40, to);
-          for (int y = 0; y < 40; ++y)
-            for (int i = 0; i < static_cast<int>(rows.Stride()); ++i)
-              rows.ScanLine(y)[i] = pixels.ScanLine(y)[i] = static_cast<std::uint8_t>(next());
-          rows.Canvas()->StretchDraw(dest, &src);
-          pixels.Canvas()->SetCopyMode(SRCCOPY & 0x00FF0000);
-          pixels.Canvas()->StretchDraw(dest, &src);
-          for (int y = 0; y < 40; ++y)
-            ASSERT_EQ(std::memcmp(rows.ScanLine(y), pixels.ScanLine(y), rows.Stride()), 0) << "row " << y;
+  for (bool runs : {false, true}) {
+    for (TPixelFormat from : {pf1bit, pf4bit, pf8bit, pf24bit, pf32bit}) {
+      TBitmap src(runs ? 93 : 37, 23, from);
+      // Runs of 1 to 60 pixels of one value, two thirds of them transparent where a key is set.
+      int left = 0;
+      unsigned value = 0;
+      auto pick = [&](unsigned noise, unsigned keyValue) {
+        if (!runs) return noise;
+        if (left-- == 0) {
+          left = static_cast<int>(next() % 60);
+          value = next() % 3 != 0 ? keyValue : noise;
         }
+        return value;
+      };
+      if (src.BitsPerPixel() <= 8) {
+        std::vector<TColor> palette(std::size_t{1} << src.BitsPerPixel());
+        for (TColor& c : palette) c = next() & 0xFFFFFF;
+        palette[1] = key;  // a 1-bit table of two colours is not monochrome, so this stays
+        src.SetPalette(palette);
+        for (int y = 0; y < src.Height(); ++y)
+          for (int x = 0; x < src.Width(); ++x)
+            src.SetIndex(x, y, pick(next() % static_cast<unsigned>(palette.size()), 1));
+      } else {
+        for (int y = 0; y < src.Height(); ++y)
+          for (int x = 0; x < src.Width(); ++x)
+            src.SetPixel(x, y, pick(next() % 3 == 0 ? key : next() & 0xFFFFFF, key));
+      }
+      const int w = src.Width(), h = src.Height();
+      for (TPixelFormat to : {pf24bit, pf32bit}) {
+        for (bool transparent : {false, true}) {
+          src.SetTransparent(transparent);
+          if (transparent) src.SetTransparentColor(key);
+          for (const TRect& dest : {Bounds(-5, 3, w, h), Bounds(1, 0, w, h), Bounds(4, -2, 2 * w - 4, 3 * h - 19),
+                                    Bounds(10, 10, 20, 9), Bounds(0, 5, 2 * w, 3 * h), Bounds(3, 1, w / 2, h / 3)}) {
+            SCOPED_TRACE(testing::Message() << (runs ? "runs " : "noise ") << "from " << src.BitsPerPixel()
+                                            << " bits to " << to << (transparent ? " transparent " : " opaque ")
+                                            << dest.Left << "," << dest.Top << " " << dest.Width() << "x"
+                                            << dest.Height());
+            TBitmap rows(200, 80, to), pixels(200, 80, to);
+            for (int y = 0; y < 80; ++y)
+              for (int i = 0; i < static_cast<int>(rows.Stride()); ++i)
+                rows.ScanLine(y)[i] = pixels.ScanLine(y)[i] = static_cast<std::uint8_t>(next());
+            rows.Canvas()->StretchDraw(dest, &src);
+            pixels.Canvas()->SetCopyMode(SRCCOPY & 0x00FF0000);
+            pixels.Canvas()->StretchDraw(dest, &src);
+            for (int y = 0; y < 80; ++y)
+              ASSERT_EQ(std::memcmp(rows.ScanLine(y), pixels.ScanLine(y), rows.Stride()), 0) << "row " << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A same-format copy goes by rows of bytes, a fill by a first row copied on: both against the
+// pixels they must give, inside a clip of two rectangles.
+TEST(Canvas, ByteCopiesAndFillsHitExactlyTheirPixels) {
+  for (TPixelFormat f : {pf8bit, pf24bit, pf32bit}) {
+    SCOPED_TRACE(f);
+    TBitmap src(41, 17, f);
+    for (int y = 0; y < 17; ++y)
+      for (int x = 0; x < 41; ++x) src.SetPixel(x, y, RGB(x * 6, y * 15, (x + y) % 2 ? 255 : 0));
+    TBitmap copy(50, 30, f), fill(50, 30, f);
+    const TRect clipA = Rect(0, 0, 23, 30), clipB = Rect(30, 4, 50, 9);
+    TRegion clip(clipA);
+    clip.Union(clipB);
+    for (TBitmap* b : {&copy, &fill}) b->Canvas()->Handle()->SetClip(clip);
+    copy.Canvas()->Draw(-3, 2, &src);
+    fill.Canvas()->Brush()->SetColor(clRed);
+    fill.Canvas()->FillRect(Rect(1, 1, 45, 29));
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 50; ++x) {
+        const bool inClip = clip.Contains(x, y);
+        const bool drawn = inClip && x + 3 < 41 && y >= 2 && y - 2 < 17;
+        ASSERT_EQ(copy.GetPixel(x, y), drawn ? src.GetPixel(x + 3, y - 2) : clWhite) << x << "," << y;
+        const bool filled = inClip && x >= 1 && x < 45 && y >= 1 && y < 29;
+        ASSERT_EQ(fill.GetPixel(x, y), filled ? clRed : clWhite) << x << "," << y;
       }
     }
   }
