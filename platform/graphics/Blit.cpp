@@ -93,6 +93,16 @@ class RowConverter {
                   static_cast<std::uint32_t>(GetRValue(c)) << 16;
       FSkip[i] = key && c == *key;
     }
+    if (key) {
+      // The key's row bytes four times over, as twelve bytes of a 24-bit row hold them.
+      std::uint8_t keys[12];
+      for (int k = 0; k < 12; ++k) {
+        const TColor c = *key;
+        keys[k] = static_cast<std::uint8_t>(k % 3 == 0 ? GetBValue(c) : k % 3 == 1 ? GetGValue(c) : GetRValue(c));
+      }
+      std::memcpy(&FFourKeys8, keys, 8);
+      std::memcpy(&FFourKeys4, keys + 8, 4);
+    }
     if (FSourceBits == 4 && !key) {
       // Both pixels of each source byte at once, as the target stores them side by side.
       for (unsigned b = 0; b < 256; ++b) {
@@ -171,8 +181,9 @@ class RowConverter {
                                             static_cast<std::uint32_t>(GetRValue(*FKey)) << 16
                                       : 0;
       int i = 0;
-      if constexpr (Keyed && Bits == 24 && Bytes == 3) {
-        // Transparent pixels come in runs, and so do the others: those go by memcpy.
+      if constexpr (Keyed && Bits == 24) {
+        // Transparent pixels come in runs, and so do the others: those go by memcpy into a
+        // 24-bit row.
         auto bgrAt = [&](int at) {
           const std::uint8_t* q = p + static_cast<std::size_t>(at) * 3;
           std::uint32_t word;
@@ -184,28 +195,27 @@ class RowConverter {
           return static_cast<std::uint32_t>(q[0]) | static_cast<std::uint32_t>(q[1]) << 8 |
                  static_cast<std::uint32_t>(q[2]) << 16;
         };
-        // Four transparent pixels at a time: the key's bytes four times over.
-        std::uint8_t keys[12];
-        for (int k = 0; k < 12; ++k) keys[k] = static_cast<std::uint8_t>(key >> (8 * (k % 3)));
-        std::uint64_t keys8;
-        std::uint32_t keys4;
-        std::memcpy(&keys8, keys, 8);
-        std::memcpy(&keys4, keys + 8, 4);
+        // Four transparent pixels at a time.
         auto fourKeys = [&](int at) {
           const std::uint8_t* q = p + static_cast<std::size_t>(at) * 3;
           std::uint64_t a;
           std::uint32_t b;
           std::memcpy(&a, q, 8);
           std::memcpy(&b, q + 8, 4);
-          return a == keys8 && b == keys4;
+          return a == FFourKeys8 && b == FFourKeys4;
         };
         while (i < n) {
           while (i + 4 <= n && fourKeys(i)) i += 4;
           while (i < n && bgrAt(i) == key) ++i;
-          const int start = i;
-          while (i < n && bgrAt(i) != key) ++i;
-          std::memcpy(d + static_cast<std::size_t>(start) * 3, p + static_cast<std::size_t>(start) * 3,
-                      static_cast<std::size_t>(i - start) * 3);
+          if constexpr (Bytes == 3) {
+            const int start = i;
+            while (i < n && bgrAt(i) != key) ++i;
+            std::memcpy(d + static_cast<std::size_t>(start) * 3, p + static_cast<std::size_t>(start) * 3,
+                        static_cast<std::size_t>(i - start) * 3);
+          } else {
+            for (std::uint32_t bgr; i < n && (bgr = bgrAt(i)) != key; ++i)
+              Put<Bytes>(d + static_cast<std::size_t>(i) * Bytes, bgr);
+          }
         }
         return;
       }
@@ -297,32 +307,33 @@ class RowConverter {
   template <int Bits, int Bytes>
   void Run(const std::uint8_t* source, std::uint8_t* target, const int* columns, int x0, int from,
            int end) const {
+    // Nearest columns never go back: only the ends can lie outside the source.
+    while (from < end && columns[from - x0] < 0) ++from;
+    while (end > from && columns[end - 1 - x0] < 0) --end;
     const std::uint32_t key = FKey ? static_cast<std::uint32_t>(*FKey) : 0;
-    for (int x = from; x < end; ++x) {
-      const int sx = columns[x - x0];
-      if (sx < 0) continue;
-      const auto column = static_cast<std::size_t>(sx);
-      std::uint32_t bgr;
+    std::uint8_t* d = target + static_cast<std::size_t>(from) * Bytes;
+    for (int x = from; x < end; ++x, d += Bytes) {
+      const auto column = static_cast<std::size_t>(columns[x - x0]);
       if constexpr (Bits >= 24) {
         const std::uint8_t* p = source + column * (Bits / 8);
-        bgr = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-              static_cast<std::uint32_t>(p[2]) << 16;
         // TColor holds red lowest, the row blue lowest.
         if (FKey && (static_cast<std::uint32_t>(p[2]) | static_cast<std::uint32_t>(p[1]) << 8 |
                      static_cast<std::uint32_t>(p[0]) << 16) == key)
           continue;
+        Put<Bytes>(d, static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                          static_cast<std::uint32_t>(p[2]) << 16);
       } else {
-        const std::size_t bit = column * Bits;
-        const unsigned index =
-            (source[bit >> 3] >> (8 - Bits - static_cast<unsigned>(bit & 7))) & ((1u << Bits) - 1);
+        unsigned index;
+        if constexpr (Bits == 8) {
+          index = source[column];
+        } else if constexpr (Bits == 4) {
+          index = (source[column >> 1] >> ((~column & 1u) << 2)) & 15u;
+        } else {
+          index = (source[column >> 3] >> (7 - (column & 7))) & 1u;
+        }
         if (FSkip[index]) continue;
-        bgr = FTable[index];
+        Put<Bytes>(d, FTable[index]);
       }
-      std::uint8_t* d = target + static_cast<std::size_t>(x) * Bytes;
-      d[0] = static_cast<std::uint8_t>(bgr);
-      d[1] = static_cast<std::uint8_t>(bgr >> 8);
-      d[2] = static_cast<std::uint8_t>(bgr >> 16);
-      if constexpr (Bytes == 4) d[3] = 0;
     }
   }
 
@@ -333,6 +344,8 @@ class RowConverter {
   std::array<bool, 256> FSkip{};
   // For 4-bit sources without a transparent colour: the target bytes of both pixels of a byte.
   std::array<std::uint64_t, 256> FPairs{};
+  std::uint64_t FFourKeys8 = 0;
+  std::uint32_t FFourKeys4 = 0;
 };
 
 bool SameLayout(const TBitmap& a, const TBitmap& b) {
