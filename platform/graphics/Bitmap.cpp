@@ -210,14 +210,10 @@ void TBitmap::SetPalette(std::vector<TColor> palette) {
   Changed();
 }
 
-std::uint8_t* TBitmap::ScanLine(int y) {
+std::uint8_t* TBitmap::CheckedScanLine(int y) {
   Realize();
   if (y < 0 || y >= FHeight) throw EInvalidGraphic("スキャンラインの番号が範囲外です");
   return FBits.data() + static_cast<std::size_t>(y) * FStride;
-}
-
-const std::uint8_t* TBitmap::ScanLine(int y) const {
-  return const_cast<TBitmap*>(this)->ScanLine(y);
 }
 
 void TBitmap::SetPixel(int x, int y, TColor color) { SetIndex(x, y, ColorToIndex(color)); }

@@ -74,8 +74,13 @@ class TBitmap : public TGraphic {
   void SetPalette(std::vector<TColor> palette);
 
   // Row y from the top; y outside 0..Height-1 raises EInvalidGraphic.
-  std::uint8_t* ScanLine(int y);
-  const std::uint8_t* ScanLine(int y) const;
+  std::uint8_t* ScanLine(int y) {
+    // Inline: pixel loops ask for every row.
+    if (FPending || static_cast<unsigned>(y) >= static_cast<unsigned>(FHeight)) [[unlikely]]
+      return CheckedScanLine(y);
+    return FBits.data() + static_cast<std::size_t>(y) * FStride;
+  }
+  const std::uint8_t* ScanLine(int y) const { return const_cast<TBitmap*>(this)->ScanLine(y); }
   std::size_t Stride() const { return FStride; }
 
   // The colour at (x, y); the caller keeps x and y inside the bitmap.
@@ -123,6 +128,7 @@ class TBitmap : public TGraphic {
  private:
   friend class TBitmapCanvas;
   void Resize(int width, int height, TColor fill);
+  std::uint8_t* CheckedScanLine(int y);
   void Reformat(TPixelFormat format, std::vector<TColor> palette);
   // Reads the whole picture of a bitmap still reading its file; nothing for others.
   void Realize();
