@@ -15,10 +15,7 @@ using pipsnip::detail::PaintedRegion;
 namespace {
 
 std::unique_ptr<TBitmap> NewImage(int width, int height, TColor fill) {
-  auto image = std::make_unique<TBitmap>(width, height, pf24bit);
-  image->Canvas()->Brush()->SetColor(fill);
-  image->Canvas()->FillRect(Rect(0, 0, width, height));
-  return image;
+  return std::make_unique<TBitmap>(width, height, pf24bit, fill);
 }
 
 // Drawing it onto another image leaves that image alone where it holds color.

@@ -93,9 +93,7 @@ void TClearControl::WinRgnSet(bool Pressed) {
     ~TUnlock() { Canvas->Unlock(); }
   } unlock{Canvas()};
 
-  TBitmap work(Width(), Height(), pf24bit);
-  work.Canvas()->Brush()->SetColor(FTransparentColor);
-  work.Canvas()->FillRect(ClientRect());
+  TBitmap work(Width(), Height(), pf24bit, FTransparentColor);
   {
     // The face stays out: PaintWindow paints nothing while this is set.
     TScopedFlag painting(FPaintingRgn);

@@ -111,25 +111,22 @@ void TJPEGImage::Compress() {
   if (HasData() || !FBitmap || FBitmap->Empty()) return;
   const TBitmap& bitmap = *FBitmap;
   const int width = bitmap.Width();
-  // Rows go to the library as blue, green, red: 24-bit rows as they are, others converted.
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+  // Rows go to the library as blue, green, red: 24 and 32-bit rows as they are, others converted.
+  const bool direct = bitmap.PixelFormat() == pf24bit || bitmap.PixelFormat() == pf32bit;
+  std::vector<std::uint8_t> row(direct ? 0 : static_cast<std::size_t>(width) * 3);
   auto rowAt = [&](int y) -> const std::uint8_t* {
-    if (bitmap.PixelFormat() == pf24bit) return bitmap.ScanLine(y);
-    const std::uint8_t* source = bitmap.ScanLine(y);
+    if (direct) return bitmap.ScanLine(y);
     for (int x = 0; x < width; ++x) {
-      if (bitmap.PixelFormat() == pf32bit) {
-        std::memcpy(&row[x * 3], source + x * 4, 3);
-      } else {
-        TColor c = bitmap.GetPixel(x, y);
-        row[x * 3] = static_cast<std::uint8_t>(GetBValue(c));
-        row[x * 3 + 1] = static_cast<std::uint8_t>(GetGValue(c));
-        row[x * 3 + 2] = static_cast<std::uint8_t>(GetRValue(c));
-      }
+      TColor c = bitmap.GetPixel(x, y);
+      row[x * 3] = static_cast<std::uint8_t>(GetBValue(c));
+      row[x * 3 + 1] = static_cast<std::uint8_t>(GetGValue(c));
+      row[x * 3 + 2] = static_cast<std::uint8_t>(GetRValue(c));
     }
     return row.data();
   };
-  FData = pipsnip::detail::EncodeJpeg(width, bitmap.Height(), rowAt,
-                                      {FCompressionQuality, FGrayscale, FProgressiveEncoding});
+  FData = pipsnip::detail::EncodeJpeg(
+      width, bitmap.Height(), rowAt,
+      {FCompressionQuality, FGrayscale, FProgressiveEncoding, bitmap.PixelFormat() == pf32bit});
   FDataWidth = width;
   FDataHeight = bitmap.Height();
 }

@@ -53,9 +53,9 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, const JpegRowSource&
   auto& info = jpeg.Info();
   info.image_width = static_cast<JDIMENSION>(width);
   info.image_height = static_cast<JDIMENSION>(height);
-  info.input_components = 3;
+  info.input_components = options.FourBytes ? 4 : 3;
   // The library reads the bytes as blue, green, red, the bitmap's own order.
-  info.in_color_space = JCS_EXT_BGR;
+  info.in_color_space = options.FourBytes ? JCS_EXT_BGRX : JCS_EXT_BGR;
   const int quality = std::clamp(options.Quality, 1, 100);
   jpeg.Call([&] {
     jpeg_set_defaults(&info);

@@ -13,9 +13,10 @@ struct JpegEncodeOptions {
   int Quality = 90;  // 1..100, clamped
   bool Grayscale = false;
   bool Progressive = false;
+  bool FourBytes = false;  // each pixel followed by a byte the library skips
 };
 
-// Gives the address of row `row` (0 = top): width * 3 bytes, blue first.
+// Gives the address of row `row` (0 = top): width * 3 bytes, blue first (4 with FourBytes).
 using JpegRowSource = std::function<const std::uint8_t*(int row)>;
 
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, const JpegRowSource& rows,

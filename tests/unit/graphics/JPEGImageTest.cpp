@@ -213,3 +213,26 @@ TEST(JPEGImage, TruncatedFileLoadsAndFailsWhenDrawn) {
     EXPECT_EQ(e.Message(), "JPEG エラー #" + std::to_string(JWRN_JPEG_EOF));
   }
 }
+
+TEST(JPEGImage, EveryPixelFormatOfOnePictureSavesTheSameBytes) {
+  // 32-bit rows go to the library with their fourth byte skipped, indexed ones converted:
+  // each must save what its pixels as a 24-bit bitmap save.
+  const auto bgr = jpegtest::TexturedBgr(kWidth, kHeight);
+  auto saved = [](const TBitmap& bitmap, bool gray) {
+    TJPEGImage jpeg;
+    jpeg.Assign(&bitmap);
+    jpeg.SetGrayscale(gray);
+    jpeg.Compress();
+    return jpeg.Data();
+  };
+  for (bool gray : {false, true}) {
+    for (TPixelFormat format : {pf32bit, pf8bit, pf4bit}) {
+      auto bitmap = BitmapOf(bgr, kWidth, kHeight);
+      bitmap->SetPixelFormat(format);
+      TBitmap wide;
+      wide.Assign(bitmap.get());
+      wide.SetPixelFormat(pf24bit);
+      EXPECT_EQ(saved(*bitmap, gray), saved(wide, gray)) << format << " " << gray;
+    }
+  }
+}
