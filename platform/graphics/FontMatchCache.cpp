@@ -175,6 +175,8 @@ FileStamp FileStamp::Of(const std::string& path) {
   return stamp;
 }
 
+std::string FontMatchCache::Checksum(std::string_view text) { return Hex(Fnv1a(text)); }
+
 FontMatchCache::FontMatchCache(std::string folder, std::string_view configText)
     : folder_(std::move(folder)), program_(ProgramName()) {
   // Someone tracing fontconfig's decisions wants to see them made.
@@ -251,7 +253,7 @@ bool FontMatchCache::Parse(std::string_view text) {
   if (lastLine == std::string_view::npos) return false;
   std::string_view body = text.substr(0, lastLine + 1);
   std::string_view end = text.substr(lastLine + 1);
-  if (end != "end " + Hex(Fnv1a(body)) + '\n') return false;
+  if (end != "end " + Checksum(body) + '\n') return false;
 
   std::size_t at = 0;
   auto nextLine = [&](std::string_view& line) {
@@ -375,7 +377,7 @@ std::string FontMatchCache::Serialise(bool onlyThisRun) const {
     text += Quote(answer.location.file) + ' ' + std::to_string(answer.location.index) + ' ' +
             Quote(answer.location.family) + ' ' + StampFields(answer.file) + '\n';
   }
-  text += "end " + Hex(Fnv1a(text)) + '\n';
+  text += "end " + Checksum(text) + '\n';
   return text;
 }
 

@@ -44,6 +44,9 @@ class FontMatchCache {
   // the resolver adds to the system's.
   FontMatchCache(std::string folder, std::string_view configText);
 
+  // What the file's last line holds for the lines before it.
+  static std::string Checksum(std::string_view text);
+
   // The cached answer (a face, or that none has the code point; codePoint 0 asks for the
   // request's best face), or nothing when the request must go to fontconfig.
   std::optional<std::optional<FaceLocation>> Find(const FaceRequest& request, char32_t codePoint);

@@ -64,20 +64,13 @@ const std::string& Header() {
   return header;
 }
 
-std::string Checksum(const std::string& text) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return hex;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text = Header() + std::string(reinterpret_cast<const char*>(data), size);
   if (text.back() != '\n') text += '\n';
-  text += "end " + Checksum(text) + '\n';
+  text += "end " + pipsnip::detail::FontMatchCache::Checksum(text) + '\n';
   int fd = ::open(File().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) std::abort();
   if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();

@@ -7,24 +7,7 @@
 #include <optional>
 #include <string>
 
-
-namespace {
-// Sets an environment variable for one test and restores it afterwards.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const char* value) : FName(name) {
-    if (const char* old = std::getenv(name)) FOld = old;
-    if (value) ::setenv(name, value, 1); else ::unsetenv(name);
-  }
-  ~TScopedEnv() {
-    if (FOld) ::setenv(FName, FOld->c_str(), 1); else ::unsetenv(FName);
-  }
-
- private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
-}  // namespace
+#include "tests/unit/ScopedEnv.h"
 
 TEST(Clock, MinuteIsInTheLocalTimeZone) {
   TScopedEnv zone("TZ", "HALF-5:30");  // half an hour off UTC's minute

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 
 #include "platform/graphics/FontMatchCache.h"
 #include "platform/graphics/FontResolver.h"
+#include "tests/unit/ScopedEnv.h"
 
 using pipsnip::detail::FaceLocation;
 using pipsnip::detail::FaceRequest;
@@ -26,22 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 struct TempFolder {
   fs::path path;
@@ -95,14 +79,6 @@ const std::vector<Query>& Queries() {
   return queries;
 }
 
-// The cache file's checksum, so that a test can make a well-formed file.
-std::string Checksum(const std::string& text) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return hex;
-}
 
 using Answers = std::vector<std::optional<FaceLocation>>;
 
@@ -205,8 +181,8 @@ TEST(FontMatchCache, AChangedConfigurationOrFontFolderIsNoticed) {
                                            "</dir><cachedir>" + (root / "var/fccache").string() +
                                            "</cachedir><include>" + (root / "etc/conf.d").string() +
                                            "</include></fontconfig>");
-    ScopedEnv file("FONTCONFIG_FILE", (root / "etc/fonts.conf").string());
-    ScopedEnv userConfig("XDG_CONFIG_HOME", (root / "config").string());
+    TScopedEnv file("FONTCONFIG_FILE", (root / "etc/fonts.conf").string());
+    TScopedEnv userConfig("XDG_CONFIG_HOME", (root / "config").string());
     FaceRequest request{"Pipsnip Test Face", false, false, false, ""};
     std::string folder = (root / "cache").string();
     FontResolver(folder).Match(request);  // also writes fontconfig's own cache of the folder
@@ -261,7 +237,7 @@ TEST(FontMatchCache, ADamagedOrUntrustedCacheFileIsIgnoredAndReplaced) {
                             std::to_string(root.st_ino) + '\n';
          std::string text = good.substr(0, good.rfind("end "));
          while (text.size() <= FontMatchCache::MaxFileBytes) text += line;
-         WriteFile(f, text + "end " + Checksum(text) + '\n');
+         WriteFile(f, text + "end " + FontMatchCache::Checksum(text) + '\n');
        },
        true},
       {"junk after the end", [](const fs::path& f, const std::string& good) { WriteFile(f, good + "match\n"); },
