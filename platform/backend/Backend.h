@@ -164,6 +164,10 @@ class TBackend {
 
   // The desktop.
   virtual TSize ScreenSize() const = 0;
+  // Whether the desktop is that one screen, showing each window where the toolkit put it, so
+  // that what lies outside it is out of view (not so with monitors beside the primary one, or
+  // a compositor that places windows itself).
+  virtual bool ScreenIsTheDesktop() const { return false; }
   virtual TPoint PointerPosition() const = 0;
   virtual void Beep() = 0;
   // Opens the address with the desktop's handler (never through a shell); false when it could not.

@@ -37,7 +37,7 @@ void EraseValue(std::vector<T>& v, const T& value) {
 }
 }  // namespace
 
-TWindowManager::TWindowManager(TBackend& backend) : FBackend(backend), FScreenKnown(backend.Name() == "headless") {}
+TWindowManager::TWindowManager(TBackend& backend) : FBackend(backend), FScreenKnown(backend.ScreenIsTheDesktop()) {}
 
 TWindowManager::~TWindowManager() {
   DropCanvasContexts();

@@ -114,6 +114,6 @@ class TWindowManager {
   std::vector<TControlCanvas*> FCanvases;
   HWND FNextHandle = 1;
   const TIcon* FIcon = nullptr;
-  // Only the headless desktop is one screen of ScreenSize that shows windows where they are.
+  // Whether what lies off the screen is out of view (see TBackend::ScreenIsTheDesktop).
   bool FScreenKnown = false;
 };

@@ -46,6 +46,7 @@ class THeadlessBackend : public TBackend {
   THeadlessBackend(TSize screen, std::ostream& log, THeadlessClock clock = hcVirtual);
 
   std::string Name() const override { return "headless"; }
+  bool ScreenIsTheDesktop() const override { return true; }
 
   TNativeWindowId CreateNativeWindow(const TRect& bounds, const std::string& title) override;
   void DestroyNativeWindow(TNativeWindowId id) override;
