@@ -42,11 +42,9 @@ std::optional<TBinaryData> GlyphData(const TShineSpeedButton& b) {
   return TBinaryData{"TBitmap", std::string(bytes.begin(), bytes.end())};
 }
 
-void SetGlyphData(TShineSpeedButton& b, const TBinaryData& data) {
-  if (data.ClassName != "TBitmap") throw EReadError("a glyph must be a TBitmap, not " + data.ClassName);
-  TMemoryStream stream;
-  stream.WriteBuffer(data.Bytes.data(), data.Bytes.size());
-  stream.SetPosition(0);
+void SetGlyphData(TShineSpeedButton& b, const TBinaryView& data) {
+  if (data.ClassName != "TBitmap") throw EReadError("a glyph must be a TBitmap, not " + std::string(data.ClassName));
+  TByteViewStream stream(data.Bytes.data(), data.Bytes.size());
   TBitmap glyph;
   glyph.LoadFromStream(stream);
   b.SetGlyph(&glyph);

@@ -70,6 +70,31 @@ std::vector<std::uint8_t> TStream::ReadRest() {
   return bytes;
 }
 
+// ---- TByteViewStream
+
+std::size_t TByteViewStream::Read(void* buffer, std::size_t count) {
+  if (FPosition >= FSize) return 0;
+  std::size_t n = std::min(count, FSize - FPosition);
+  std::memcpy(buffer, FData + FPosition, n);
+  FPosition += n;
+  return n;
+}
+
+std::size_t TByteViewStream::Write(const void*, std::size_t) { return 0; }
+
+std::int64_t TByteViewStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+  std::int64_t base = origin == soBeginning ? 0
+                      : origin == soCurrent ? static_cast<std::int64_t>(FPosition)
+                                            : static_cast<std::int64_t>(FSize);
+  if (offset < -base || offset > std::numeric_limits<std::int64_t>::max() - base) {
+    throw EStreamError(kSeekError);
+  }
+  FPosition = static_cast<std::size_t>(base + offset);
+  return base + offset;
+}
+
+void TByteViewStream::SetSize(std::int64_t) { throw EWriteError(kWriteError); }
+
 // ---- TMemoryStream
 
 std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {

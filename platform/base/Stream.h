@@ -51,6 +51,24 @@ class TMemoryStream : public TStream {
   std::size_t FPosition = 0;
 };
 
+// Reads bytes that someone else owns and keeps alive, without copying them; writing or resizing
+// raises EWriteError / EStreamError.
+class TByteViewStream : public TStream {
+ public:
+  TByteViewStream(const void* data, std::size_t size) : FData(static_cast<const std::uint8_t*>(data)), FSize(size) {}
+
+  std::size_t Read(void* buffer, std::size_t count) override;
+  std::size_t Write(const void* buffer, std::size_t count) override;
+  std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+  std::int64_t Size() override { return static_cast<std::int64_t>(FSize); }
+  void SetSize(std::int64_t size) override;
+
+ private:
+  const std::uint8_t* FData;
+  std::size_t FSize;
+  std::size_t FPosition = 0;
+};
+
 // File open modes. fmCreate creates the file or truncates an existing one, for reading and
 // writing; the fmOpen* modes open an existing file.
 inline constexpr unsigned fmOpenRead = 0x0000;

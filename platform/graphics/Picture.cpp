@@ -205,6 +205,10 @@ void TPicture::ReadData(TStream& stream) {
   stream.ReadBuffer(&length, 1);
   std::string className(length, '\0');
   stream.ReadBuffer(className.data(), length);
+  ReadGraphic(className, stream);
+}
+
+void TPicture::ReadGraphic(const std::string& className, TStream& stream) {
   if (className.empty()) {
     Replace(nullptr);
     return;

@@ -57,6 +57,8 @@ class TPicture : public TPersistent {
   // Form data: a length byte and the graphic's class name (empty for no graphic), then the
   // graphic's stream to the end.
   void ReadData(TStream& stream);
+  // ReadData once the class name is known: the graphic's own stream follows.
+  void ReadGraphic(const std::string& className, TStream& stream);
   void WriteData(TStream& stream) const;
 
   // Makes a graphic class known by its class name, with the file extensions (without dot)

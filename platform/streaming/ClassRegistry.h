@@ -205,7 +205,7 @@ class TClassBuilder {
   TClassBuilder& Binary(std::string name, auto get, auto set) {
     TPropInfo& p = Add(std::move(name), pkBinary);
     p.GetBinary = [get](const TPersistent& o) -> std::optional<TBinaryData> { return get(Self(o)); };
-    p.SetBinary = [set](TPersistent& o, const TBinaryData& v) { set(Self(o), v); };
+    p.SetBinary = [set](TPersistent& o, const TBinaryView& v) { set(Self(o), v); };
     return *this;
   }
   // An event property of type E (a TEvent<...>), bound by handler name.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -49,6 +50,12 @@ struct TBinaryData {
   std::string Bytes;
 };
 
+// A binary value as it is read: the reader's own bytes, lent for the setter's call only.
+struct TBinaryView {
+  std::string_view ClassName;
+  std::string_view Bytes;
+};
+
 struct TPropInfo {
   std::string Name;
   TPropKind Kind = pkInteger;
@@ -75,7 +82,7 @@ struct TPropInfo {
   std::function<void(TPersistent&, const std::string&)> SetStr;
   std::function<TPersistent*(TPersistent&)> GetObject;
   std::function<std::optional<TBinaryData>(const TPersistent&)> GetBinary;
-  std::function<void(TPersistent&, const TBinaryData&)> SetBinary;
+  std::function<void(TPersistent&, const TBinaryView&)> SetBinary;
   // Events: the value is the handler bound as the event's own type, in a std::any.
   const std::type_info* EventType = nullptr;
   std::function<void(TPersistent&, const std::any&)> SetEvent;

@@ -209,7 +209,7 @@ void TFormReader::SetValue(TPersistent& target, const TPropInfo& prop, const TFo
       case pkBinary:
         if (v.Kind == TFormValue::fvInclude) fail("include \"" + v.Items.front() + "\" is resolved only when the program is built");
         expect(TFormValue::fvBinary, "a binary block");
-        prop.SetBinary(target, TBinaryData{v.Text, v.Bytes});
+        prop.SetBinary(target, TBinaryView{v.Text, v.Bytes});
         break;
       case pkEvent: {
         expect(TFormValue::fvIdent, "a handler name");

@@ -101,15 +101,10 @@ void RegisterGraphics(TClassRegistry& registry) {
                 const auto& bytes = stream.Bytes();
                 return TBinaryData{graphic->ClassName(), std::string(bytes.begin(), bytes.end())};
               },
-              [](TPicture& p, const TBinaryData& data) {
+              [](TPicture& p, const TBinaryView& data) {
                 if (data.ClassName.size() > 255) throw EReadError("graphic class name too long");
-                TMemoryStream stream;
-                const auto length = static_cast<std::uint8_t>(data.ClassName.size());
-                stream.WriteBuffer(&length, 1);
-                stream.WriteBuffer(data.ClassName.data(), data.ClassName.size());
-                stream.WriteBuffer(data.Bytes.data(), data.Bytes.size());
-                stream.SetPosition(0);
-                p.ReadData(stream);
+                TByteViewStream stream(data.Bytes.data(), data.Bytes.size());
+                p.ReadGraphic(std::string(data.ClassName), stream);
               });
 }
 

@@ -29,6 +29,27 @@ TEST(Stream, MemoryStreamReadsWritesAndSeeks) {
   EXPECT_EQ(s.ReadRest(), (std::vector<std::uint8_t>{'b'}));
 }
 
+TEST(Stream, ByteViewStreamReadsTheLentBytesAndRefusesChanges) {
+  const std::string bytes = "abcdef";
+  TByteViewStream s(bytes.data(), bytes.size());
+  EXPECT_EQ(s.Size(), 6);
+  EXPECT_EQ(s.Seek(-2, soEnd), 4);
+  EXPECT_EQ(s.ReadRest(), (std::vector<std::uint8_t>{'e', 'f'}));
+  char text[4] = {};
+  EXPECT_EQ(s.Read(text, 1), 0u);
+  EXPECT_THROW(s.ReadBuffer(text, 1), EReadError);
+  EXPECT_THROW(s.Seek(-7, soCurrent), EStreamError);
+  s.SetPosition(1);
+  s.ReadBuffer(text, 3);
+  EXPECT_STREQ(text, "bcd");
+  // Seeking past the end reads nothing rather than outside the bytes.
+  s.SetPosition(100);
+  EXPECT_EQ(s.Read(text, 1), 0u);
+  EXPECT_THROW(s.WriteBuffer("x", 1), EWriteError);
+  EXPECT_THROW(s.SetSize(2), EWriteError);
+  EXPECT_EQ(bytes, "abcdef");
+}
+
 TEST(Stream, FileStreamCreatesTruncatesAndReportsFailures) {
   std::string path = testing::TempDir() + "/stream-test.bin";
   {

@@ -46,8 +46,8 @@ void RegisterTestComponents() {
       .Binary("Picture", [](const C& c) -> std::optional<TBinaryData> {
         if (c.PictureClass.empty()) return std::nullopt;
         return TBinaryData{c.PictureClass, c.PictureBytes};
-      }, [](C& c, const TBinaryData& d) {
-        if (d.ClassName != "TBitmap") throw EInvalidGraphic("unknown graphic class " + d.ClassName);
+      }, [](C& c, const TBinaryView& d) {
+        if (d.ClassName != "TBitmap") throw EInvalidGraphic("unknown graphic class " + std::string(d.ClassName));
         c.PictureClass = d.ClassName;
         c.PictureBytes = d.Bytes;
       })
