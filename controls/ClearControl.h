@@ -212,9 +212,10 @@ class TClearControl : public TCustomControl {
   std::unique_ptr<TBitmap> RecolorImage(TBitmap& Source, TColor Key, TColor Fill);
   std::unique_ptr<TBitmap> ComposeFaceImage(bool Pressed, TBitmap& Base, TBitmap* Outline,
                                             TBitmap* Shadow, TBitmap* FaceColor);
-  // The region rebuild's scan of the graphic children's area (ClearRegion.cpp): adds the
-  // pixels of Area that the work bitmap holds in another colour than TransparentColor.
-  void AddPaintedRgn(const TRegion& Area, const TBitmap& Work, TRegion& R);
+  // The region rebuild's scan of the graphic children's area (ClearRegion.cpp): adds to R the
+  // pixels of Area that the children paint in another colour than TransparentColor.
+  void AddPaintedRgn(const TRegion& Area, TRegion& R);
+  static constexpr int kRgnBandRows = 32;
 
   int BorderWidth() const { return FBorderStyle == bsSingle ? 1 : 0; }
   bool Designing() const { return ComponentState().Contains(csDesigning); }

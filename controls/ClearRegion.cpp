@@ -1,6 +1,11 @@
 // TClearControl's window region: asking for a rebuild, coalescing the deferred requests, and
 // the rebuild itself from the face's base region and what the children paint.
 #include "controls/ClearControl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "controls/PaintedRegion.h"
 #include "controls/ScopedFlag.h"
 #include "platform/graphics/Canvas.h"
@@ -93,13 +98,6 @@ void TClearControl::WinRgnSet(bool Pressed) {
     ~TUnlock() { Canvas->Unlock(); }
   } unlock{Canvas()};
 
-  TBitmap work(Width(), Height(), pf24bit, FTransparentColor);
-  {
-    // The face stays out: PaintWindow paints nothing while this is set.
-    TScopedFlag painting(FPaintingRgn);
-    Perform(WM_PAINT, DCParam(work.Canvas()->Handle()), 0);
-  }
-
   FAppliedInputs.reset();
   std::optional<TRgnInputs> inputs = RgnInputs(Pressed);
   const TRegion* base = Pressed ? PressedBase() : FNormalRgn.get();
@@ -125,7 +123,7 @@ void TClearControl::WinRgnSet(bool Pressed) {
       r.Union(child->BoundsRect());
     }
   }
-  AddPaintedRgn(scan, work, r);
+  AddPaintedRgn(scan, r);
   if (r.Box().IsEmpty()) r.SetRect(EmptyReplacement);
 
   if (TWinControl* top = TopLevelParent(); FFormTrans && top != nullptr) {
@@ -145,9 +143,41 @@ void TClearControl::WinRgnSet(bool Pressed) {
     PostMessage(parent->WindowHandle(), CM_UPDATERGN, 0, 0);
 }
 
-void TClearControl::AddPaintedRgn(const TRegion& Area, const TBitmap& Work, TRegion& R) {
-  // The rectangles of a region do not overlap: each pixel is read once.
-  for (const TRect& rect : Area.Rects()) R.Union(pipsnip::detail::PaintedRegion(Work, rect, FTransparentColor));
+void TClearControl::AddPaintedRgn(const TRegion& Area, TRegion& R) {
+  // The children are painted and scanned a band of rows at a time through one small bitmap:
+  // a whole-size one would be fresh memory at every rebuild. Stretching maps each target pixel
+  // from the destination rectangle alone, so a band gets the rows the whole would have.
+  const int width = Width(), height = Height();
+  TBitmap work(width, std::clamp(height, 0, kRgnBandRows), pf24bit, FTransparentColor);
+  std::vector<std::uint8_t> blank;
+  if (work.Height() > 0 && width > 0) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    blank.assign(work.ScanLine(0), work.ScanLine(0) + rowBytes);
+  }
+  HDC dc = work.Canvas()->Handle();
+  int top = 0;
+  do {
+    const int rows = std::min(work.Height(), height - top);
+    if (top > 0)
+      for (int y = 0; y < rows; ++y) std::memcpy(work.ScanLine(y), blank.data(), blank.size());
+    dc->SetOrigin({0, -top});
+    dc->SetClip(Rect(0, 0, width, rows));
+    {
+      // The face stays out: PaintWindow paints nothing while this is set.
+      TScopedFlag painting(FPaintingRgn);
+      Perform(WM_PAINT, DCParam(dc), 0);
+    }
+    TRegion band = Area;
+    band.Intersect(Rect(0, top, width, top + rows));
+    band.Offset(0, -top);
+    // The rectangles of a region do not overlap: each pixel is read once.
+    for (const TRect& rect : band.Rects()) {
+      TRegion painted = pipsnip::detail::PaintedRegion(work, rect, FTransparentColor);
+      painted.Offset(0, top);
+      R.Union(painted);
+    }
+    top += rows;
+  } while (top < height);
 }
 
 void TClearControl::CMControlChange(TMessage& Message) {

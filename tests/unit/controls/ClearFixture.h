@@ -9,8 +9,8 @@
 #include "platform/ui/Form.h"
 #include "tests/unit/ui/UiFixture.h"
 
-// Counts region rebuilds: each one paints the children into its work bitmap with a WM_PAINT
-// that carries a device context.
+// Counts region rebuilds: each one paints the children into its work bitmap, a band of rows
+// at a time, with WM_PAINTs that carry a device context; the first band's origin is (0, 0).
 template <class Base>
 class TProbe : public Base {
  public:
@@ -21,7 +21,7 @@ class TProbe : public Base {
 
  protected:
   void Dispatch(TMessage& m) override {
-    if (m.Msg == WM_PAINT && m.WParam != 0) ++Rebuilds;
+    if (m.Msg == WM_PAINT && m.WParam != 0 && MessageDC(m)->Origin() == TPoint{0, 0}) ++Rebuilds;
     Base::Dispatch(m);
   }
 };

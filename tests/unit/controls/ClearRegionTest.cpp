@@ -268,6 +268,62 @@ TEST_F(PanelRegion, EachKindOfChildAddsWhatItShows) {
   EXPECT_TRUE(WindowRegion(FPanel) == expected);
 }
 
+// A rebuild paints and scans the children in bands of rows; the region must be the one that
+// painting them whole gives, whatever the layout and however the band edges cut it.
+TEST_F(PanelRegion, PaintedRegionIsTheWholePaintsForEveryLayout) {
+  auto mask = std::make_unique<TPicture>();
+  mask->LoadFromFile(PIPSNIP_SOURCE_DIR "/editions/heart/mask.bmp");
+  // A diagonal line: each row paints somewhere else.
+  auto diagonal = Filled(70, 70, clFuchsia);
+  for (int i = 0; i < 70; ++i) diagonal->Canvas()->SetPixel(i, i, clNavy);
+  // Drawn transparent, and smaller than the child that shows it: a band leaves pixels of the
+  // child's rectangle unpainted, which must read as unpainted, not as the band before.
+  diagonal->SetTransparentColor(clFuchsia);
+  diagonal->SetTransparent(true);
+  struct Child {
+    TRect Bounds;
+    bool Stretch;
+    TGraphic* Graphic;
+  };
+  struct Layout {
+    const char* Name;
+    int Width, Height;
+    std::vector<Child> Children;
+  };
+  const std::vector<Layout> layouts = {
+      {"stretched 4-bit mask", 120, 150, {{Bounds(0, 0, 120, 150), true, mask->Graphic()}}},
+      {"mask shrunk, across band edges", 100, 100, {{Bounds(7, 20, 61, 47), true, mask->Graphic()}}},
+      {"partly outside", 100, 90, {{Bounds(-20, 10, 90, 100), false, diagonal.get()}}},
+      {"overlapping children", 90, 97,
+       {{Bounds(0, 25, 90, 15), true, mask->Graphic()}, {Bounds(10, 0, 70, 70), false, diagonal.get()}}},
+      {"one row", 100, 1, {{Bounds(0, 0, 100, 1), true, mask->Graphic()}}},
+      {"odd height", 41, 67, {{Bounds(3, 3, 38, 63), true, mask->Graphic()}}},
+  };
+  for (const Layout& layout : layouts) {
+    FPanel->SetBounds(0, 0, layout.Width, layout.Height);
+    std::vector<std::unique_ptr<TImage>> images;
+    auto whole = Filled(layout.Width, layout.Height, FPanel->TransparentColor());
+    for (const Child& c : layout.Children) {
+      images.push_back(std::make_unique<TImage>(nullptr));
+      images.back()->SetStretch(c.Stretch);
+      images.back()->SetTransparent(c.Graphic->Transparent());
+      images.back()->Picture()->Assign(c.Graphic);
+      Add(images.back().get(), FPanel, c.Bounds);
+      if (c.Stretch) {
+        whole->Canvas()->StretchDraw(c.Bounds, c.Graphic);
+      } else {
+        whole->Canvas()->Draw(c.Bounds.Left, c.Bounds.Top, c.Graphic);
+      }
+    }
+    Rebuild();
+    const TRegion expected = PixelsOtherThan(*whole, ColorToRGB(FPanel->TransparentColor()));
+    ASSERT_FALSE(expected.IsEmpty()) << layout.Name;
+    EXPECT_TRUE(WindowRegion(FPanel) == expected) << layout.Name;
+    for (auto& image : images) image->SetParent(nullptr);
+    Application->ProcessMessages();
+  }
+}
+
 // Runs the rebuild that a child's insertion or removal asks for at once, as it runs when the
 // change comes in the middle of other region work.
 class TAtOncePanel : public TPanelProbe {
