@@ -3,12 +3,7 @@
 
 #include "platform/graphics/OnDemandLibrary.h"
 
-namespace {
-const pipsnip::detail::TOnDemandLibrary& Gif() {
-  static const pipsnip::detail::TOnDemandLibrary library(PIPSNIP_GIF_SONAME, "GIF");
-  return library;
-}
-}  // namespace
+PIPSNIP_ON_DEMAND_LIBRARY(Gif, PIPSNIP_GIF_SONAME, "GIF")
 
 #define FORWARD(...) PIPSNIP_FORWARD(Gif(), __VA_ARGS__)
 

@@ -4,12 +4,7 @@
 
 #include "platform/graphics/OnDemandLibrary.h"
 
-namespace {
-const pipsnip::detail::TOnDemandLibrary& Heif() {
-  static const pipsnip::detail::TOnDemandLibrary library(PIPSNIP_HEIF_SONAME, "HEIF");
-  return library;
-}
-}  // namespace
+PIPSNIP_ON_DEMAND_LIBRARY(Heif, PIPSNIP_HEIF_SONAME, "HEIF")
 
 #define FORWARD(...) PIPSNIP_FORWARD(Heif(), __VA_ARGS__)
 

@@ -25,6 +25,15 @@ class TOnDemandLibrary {
 
 }  // namespace pipsnip::detail
 
+// Defines accessor(), the library of that file name, opened on its first use.
+#define PIPSNIP_ON_DEMAND_LIBRARY(accessor, soname, format)                      \
+  namespace {                                                                  \
+  const pipsnip::detail::TOnDemandLibrary& accessor() {                         \
+    static const pipsnip::detail::TOnDemandLibrary library(soname, format);    \
+    return library;                                                            \
+  }                                                                            \
+  }
+
 // Defines a function of the library's header that forwards to the library's own, looked up on
 // the first call. The declaration comes from that header, so a signature that drifts from it
 // does not compile. library: an expression giving the TOnDemandLibrary.

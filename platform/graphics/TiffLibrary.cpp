@@ -6,12 +6,7 @@
 
 #include "platform/graphics/OnDemandLibrary.h"
 
-namespace {
-const pipsnip::detail::TOnDemandLibrary& Tiff() {
-  static const pipsnip::detail::TOnDemandLibrary library(PIPSNIP_TIFF_SONAME, "TIFF");
-  return library;
-}
-}  // namespace
+PIPSNIP_ON_DEMAND_LIBRARY(Tiff, PIPSNIP_TIFF_SONAME, "TIFF")
 
 #define FORWARD(...) PIPSNIP_FORWARD(Tiff(), __VA_ARGS__)
 

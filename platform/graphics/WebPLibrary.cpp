@@ -4,17 +4,9 @@
 
 #include "platform/graphics/OnDemandLibrary.h"
 
-namespace {
-const pipsnip::detail::TOnDemandLibrary& WebP() {
-  static const pipsnip::detail::TOnDemandLibrary library(PIPSNIP_WEBP_SONAME, "WebP");
-  return library;
-}
+PIPSNIP_ON_DEMAND_LIBRARY(WebP, PIPSNIP_WEBP_SONAME, "WebP")
 // The container reader; it loads libwebp itself, which the loader then shares.
-const pipsnip::detail::TOnDemandLibrary& WebPDemux() {
-  static const pipsnip::detail::TOnDemandLibrary library(PIPSNIP_WEBPDEMUX_SONAME, "WebP");
-  return library;
-}
-}  // namespace
+PIPSNIP_ON_DEMAND_LIBRARY(WebPDemux, PIPSNIP_WEBPDEMUX_SONAME, "WebP")
 
 extern "C" {
 PIPSNIP_FORWARD(WebP(), int, WebPInitDecoderConfigInternal, (WebPDecoderConfig * config, int version),

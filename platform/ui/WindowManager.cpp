@@ -367,8 +367,7 @@ void TWindowManager::Update(HWND hwnd) {
 bool TWindowManager::InView(HWND hwnd) const {
   TWindow* w = Find(hwnd);
   if (w == nullptr) return false;
-  const TWindow* top = w;
-  while (top->Parent != nullptr) top = top->Parent;
+  const TWindow* top = Top(w);
   return top->Visible && !ViewOf(top).IsEmpty();
 }
 
