@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 
 TClearControl::TClearControl(TComponent* AOwner) : TCustomControl(AOwner) {
   FPicture = std::make_unique<TPicture>();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/formats/Picture.h"
 #include "platform/graphics/Region.h"
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/Form.h"

@@ -6,7 +6,7 @@
 #include "controls/PaintedRegion.h"
 #include "controls/ScopedFlag.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WindowManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "controls/ShineSpeedButton.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 
 void TShineSpeedButton::CalcDrawPosition(TCanvas* Canvas, TPoint& GlyphPos, TRect& TextRect) const {
   const int clientW = ClientWidth(), clientH = ClientHeight();

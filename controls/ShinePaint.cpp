@@ -6,7 +6,7 @@
 
 #include "controls/ShineSpeedButton.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 
 namespace {
 

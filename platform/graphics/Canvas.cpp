@@ -39,6 +39,17 @@ void TCanvas::SetHandle(HDC dc) {
 
 void TCanvas::CreateHandle() { FHandle = &FOwnContext; }
 
+void TCanvas::SelectTextState() {
+  FHandle->SetFont(&FFont);
+  const bool newContext = FTextDC != FHandle;
+  FTextDC = FHandle;
+  if (newContext || FSelectedTextColor != FFont.Color()) {
+    FSelectedTextColor = FFont.Color();
+    FHandle->SetTextColor(ColorToRGB(FSelectedTextColor));
+  }
+  FHandle->SetBkMode(FBrush.Style() == bsClear ? TRANSPARENT : OPAQUE);
+}
+
 void TCanvas::FillRect(const TRect& rect) {
   HDC dc = Handle();
   if (FBrush.Style() == bsClear) return;

@@ -100,7 +100,7 @@ class TCanvas : public TPersistent {
 
   // Hands the font and the background mode to the context, and the font colour as the text
   // colour when it changed since it was last handed over, so that a SetTextColor made on
-  // the handle holds until then (CanvasText.cpp).
+  // the handle holds until then (Canvas.cpp).
   void SelectTextState();
 
   TPen FPen;

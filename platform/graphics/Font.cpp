@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "platform/graphics/FontLibrary.h"
-
 namespace {
 
 // a * b / c rounded half away from zero, as the classic MulDiv.
@@ -75,11 +73,6 @@ void TFont::Assign(const TPersistent* source) {
   FCharset = font->FCharset;
   FPitch = font->FPitch;
   Changed();
-}
-
-pipsnip::detail::ResolvedFont& TFont::Resolved() const {
-  if (FResolved == nullptr) FResolved = &pipsnip::detail::FontLibrary::Instance().Resolve(*this);
-  return *FResolved;
 }
 
 void TFont::Changed() {

@@ -80,7 +80,7 @@ class TFont : public TPersistent {
   TNotifyEvent OnChange;
 
   // The face, size and glyph cache this font draws with; found on first use and kept until
-  // the font changes.
+  // the font changes. Part of the text library (text/FontLibrary.cpp).
   pipsnip::detail::ResolvedFont& Resolved() const;
 
  private:

@@ -4,7 +4,7 @@
 #include "platform/base/Stream.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphic.h"
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/formats/Picture.h"
 #include "platform/streaming/ClassRegistry.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/Button.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/text/TextLayout.h"
 
 namespace {
 char32_t FoldAscii(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }

@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 #include "platform/ui/Frame3D.h"
 
 TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Frame3D.h"
 #include "platform/ui/MessageQueue.h"

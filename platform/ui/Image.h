@@ -6,7 +6,7 @@
 // changes. Transparent is handed to the picture's graphic.
 #include <memory>
 
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/formats/Picture.h"
 #include "platform/ui/GraphicControl.h"
 
 class TImage : public TGraphicControl {

@@ -31,7 +31,7 @@
 #include "tests/bench/PhotoPicture.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/formats/JPEGImage.h"
 
 extern char** environ;
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/formats/JPEGImage.h"
 #include "tests/bench/ChildRun.h"
 #include "tests/bench/HeartMask.h"
 #include "tools/fixturemake/Profiles.h"

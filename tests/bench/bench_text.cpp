@@ -12,8 +12,8 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/DrawText.h"
-#include "platform/graphics/FontLibrary.h"
+#include "platform/graphics/text/DrawText.h"
+#include "platform/graphics/text/FontLibrary.h"
 
 namespace {
 

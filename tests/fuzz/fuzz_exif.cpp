@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/graphics/ExifOrientation.h"
+#include "platform/graphics/formats/ExifOrientation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const TOrientation orientation = ReadExifOrientation(data, size);

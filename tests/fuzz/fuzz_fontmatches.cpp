@@ -11,7 +11,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/graphics/FontMatchCache.h"
+#include "platform/graphics/text/FontMatchCache.h"
 
 using pipsnip::detail::FaceLocation;
 using pipsnip::detail::FaceRequest;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/graphics/ColorConversion.h"
+#include "platform/graphics/formats/ColorConversion.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::uint8_t pixels[4 * 8] = {0, 0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 128, 0, 255, 0, 64,

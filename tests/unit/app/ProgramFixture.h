@@ -18,7 +18,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/base/CommandLine.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/formats/JPEGImage.h"
 #include "platform/ui/Application.h"
 
 namespace apptest {

@@ -1,6 +1,6 @@
 // Auto size and the control's own picture.
 #include "ClearFixture.h"
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "ClearFixture.h"
 #include "controls/ClearColors.h"
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 #include "platform/graphics/Font.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ClearFixture.h"
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/formats/Picture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MessageQueue.h"
 

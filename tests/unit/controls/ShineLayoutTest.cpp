@@ -1,7 +1,7 @@
 #include <string>
 
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 #include "tests/unit/controls/ShineFixture.h"
 
 namespace {

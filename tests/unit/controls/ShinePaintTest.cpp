@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics/DrawText.h"
+#include "platform/graphics/text/DrawText.h"
 #include "platform/graphics/Font.h"
 #include "tests/unit/controls/ShineFixture.h"
 

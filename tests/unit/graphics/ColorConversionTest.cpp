@@ -1,4 +1,4 @@
-#include "platform/graphics/ColorConversion.h"
+#include "platform/graphics/formats/ColorConversion.h"
 
 #include <array>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/FontMatchCache.h"
-#include "platform/graphics/FontResolver.h"
+#include "platform/graphics/text/FontMatchCache.h"
+#include "platform/graphics/text/FontResolver.h"
 #include "tests/unit/ScopedEnv.h"
 
 using pipsnip::detail::FaceLocation;

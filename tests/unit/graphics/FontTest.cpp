@@ -4,8 +4,8 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/Font.h"
-#include "platform/graphics/FontLibrary.h"
-#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/text/FontLibrary.h"
+#include "platform/graphics/text/TextLayout.h"
 
 using pipsnip::detail::FaceRequest;
 using pipsnip::detail::FontLibrary;

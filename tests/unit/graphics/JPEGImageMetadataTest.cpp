@@ -1,6 +1,6 @@
 // TJPEGImage with an EXIF orientation and embedded ICC profiles: drawn upright and in sRGB,
 // still decoding only what the target shows.
-#include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/formats/JPEGImage.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ColorConversion.h"
-#include "platform/graphics/Orientation.h"
+#include "platform/graphics/formats/ColorConversion.h"
+#include "platform/graphics/formats/Orientation.h"
 #include "tests/unit/graphics/JpegTestPictures.h"
 #include "tools/fixturemake/Profiles.h"
 

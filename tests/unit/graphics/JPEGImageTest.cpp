@@ -1,5 +1,5 @@
 // TJPEGImage: saving a bitmap, loading, and drawing only what the target shows.
-#include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/formats/JPEGImage.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/base/Exceptions.h"
-#include "platform/graphics/JpegDecoder.h"
-#include "platform/graphics/JpegEncoder.h"
+#include "platform/graphics/formats/JpegDecoder.h"
+#include "platform/graphics/formats/JpegEncoder.h"
 #include "tests/unit/graphics/JpegTestPictures.h"
 
 using namespace pipsnip::detail;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/base/Exceptions.h"
-#include "platform/graphics/JpegDecoder.h"
+#include "platform/graphics/formats/JpegDecoder.h"
 #include "tests/unit/graphics/JpegTestPictures.h"
 
 using namespace pipsnip::detail;

@@ -1,4 +1,4 @@
-#include "platform/graphics/OnDemandLibrary.h"
+#include "platform/graphics/formats/OnDemandLibrary.h"
 
 #include <gtest/gtest.h>
 

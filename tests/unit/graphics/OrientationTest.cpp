@@ -1,4 +1,4 @@
-#include "platform/graphics/Orientation.h"
+#include "platform/graphics/formats/Orientation.h"
 
 #include <random>
 #include <string>

@@ -11,9 +11,9 @@
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/ColorConversion.h"
+#include "platform/graphics/formats/ColorConversion.h"
 #include "platform/graphics/Graphic.h"
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/formats/Picture.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // TPicture: the class chosen by extension, all-or-nothing loading, and the form-data form.
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/formats/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/formats/JPEGImage.h"
 #include "tests/unit/graphics/JpegTestPictures.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/Font.h"
-#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/text/TextLayout.h"
 
 using pipsnip::detail::DecodeUtf8;
 using pipsnip::detail::LayoutText;

@@ -7,7 +7,7 @@
 #include "platform/base/Event.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
-#include "platform/graphics/Picture.h"
+#include "platform/graphics/formats/Picture.h"
 #include "platform/streaming/ClassRegistry.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Set.h"

@@ -2,7 +2,7 @@
 
 #include "UiFixture.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/graphics/JPEGImage.h"
+#include "platform/graphics/formats/JPEGImage.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
 

@@ -1,0 +1,134 @@
+#include "platform/graphics/formats/GifImage.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureSource.h"
+
+using pipsnip::detail::RaiseDamaged;
+
+namespace {
+
+int ReadFromFile(GifFileType* gif, GifByteType* buffer, int count) {
+  return static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(count), static_cast<std::FILE*>(gif->UserData)));
+}
+
+// giflib's text for an error code; not every failure sets one.
+std::string GifText(int code) {
+  const char* text = GifErrorString(code);
+  return text != nullptr ? text : "damaged data";
+}
+
+struct CloseGif {
+  void operator()(GifFileType* gif) const {
+    int error = 0;
+    DGifCloseFile(gif, &error);
+  }
+};
+
+// A giflib reader positioned at the first frame's pixels.
+class GifReader {
+ public:
+  explicit GifReader(const TPictureSource& source) : FFile(source.OpenFile()) {
+    int error = 0;
+    FHandle.reset(DGifOpen(FFile.get(), ReadFromFile, &error));
+    if (!FHandle) RaiseDamaged("GIF", GifText(error));
+    FGif = FHandle.get();
+    for (;;) {
+      GifRecordType type = UNDEFINED_RECORD_TYPE;
+      Check(DGifGetRecordType(FGif, &type));
+      if (type == TERMINATE_RECORD_TYPE) RaiseDamaged("GIF", "no frame");
+      if (type == IMAGE_DESC_RECORD_TYPE) break;
+      if (type != EXTENSION_RECORD_TYPE) continue;
+      int code = 0;
+      GifByteType* block = nullptr;
+      Check(DGifGetExtension(FGif, &code, &block));
+      if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
+        GraphicsControlBlock control{};
+        Check(DGifExtensionToGCB(block[0], block + 1, &control));
+        FTransparent = control.TransparentColor;
+      }
+      while (block != nullptr) Check(DGifGetExtensionNext(FGif, &block));
+    }
+    Check(DGifGetImageDesc(FGif));
+    const GifImageDesc& frame = FGif->Image;
+    if (frame.Width <= 0 || frame.Height <= 0) RaiseDamaged("GIF", "empty frame");
+    // A screen of no size takes the first frame's.
+    FWidth = FGif->SWidth > 0 ? FGif->SWidth : frame.Left + frame.Width;
+    FHeight = FGif->SHeight > 0 ? FGif->SHeight : frame.Top + frame.Height;
+  }
+
+  void Check(int result) const {
+    if (result == GIF_ERROR) RaiseDamaged("GIF", GifText(FGif->Error));
+  }
+
+  GifFileType* FGif = nullptr;
+  int FTransparent = NO_TRANSPARENT_COLOR;
+  int FWidth = 0;
+  int FHeight = 0;
+
+ private:
+  TPictureSource::TFile FFile;  // outlives the handle that reads it
+  std::unique_ptr<GifFileType, CloseGif> FHandle;
+};
+
+}  // namespace
+
+bool TGifImage::IsGif(const std::uint8_t* data, std::size_t size) {
+  return size >= 6 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0);
+}
+
+TSourceHeader TGifImage::ReadHeader(const TPictureSource& source) {
+  GifReader reader(source);
+  TSourceHeader header;
+  header.Width = reader.FWidth;
+  header.Height = reader.FHeight;
+  return header;
+}
+
+void TGifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
+  GifReader reader(source);
+  const GifImageDesc& frame = reader.FGif->Image;
+  const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : reader.FGif->SColorMap;
+  if (map == nullptr) RaiseDamaged("GIF", "no colour table");
+  for (int y = 0; y < area.Height(); ++y) std::memset(pixels.ScanLine(y), 0xFF, static_cast<std::size_t>(area.Width()) * 3);
+
+  // The frame's columns that the area shows.
+  const int first = std::max(area.Left, frame.Left);
+  const int last = std::min(area.Right, frame.Left + frame.Width);
+  std::vector<GifPixelType> line(static_cast<std::size_t>(frame.Width));
+  auto takeRow = [&](int frameRow) {
+    reader.Check(DGifGetLine(reader.FGif, line.data(), frame.Width));
+    const int y = frame.Top + frameRow;
+    if (y < area.Top || y >= area.Bottom) return;
+    std::uint8_t* out = pixels.ScanLine(y - area.Top);
+    for (int x = first; x < last; ++x) {
+      const int index = line[static_cast<std::size_t>(x - frame.Left)];
+      if (index == reader.FTransparent) continue;
+      std::uint8_t* pixel = out + (x - area.Left) * 3;
+      if (index >= map->ColorCount) {
+        pixel[0] = pixel[1] = pixel[2] = 0;
+        continue;
+      }
+      const GifColorType& colour = map->Colors[index];
+      pixel[0] = colour.Blue, pixel[1] = colour.Green, pixel[2] = colour.Red;
+    }
+  };
+  if (frame.Interlace) {
+    // Four passes over the rows; the last one still reaches the top rows.
+    constexpr int kStart[] = {0, 4, 2, 1};
+    constexpr int kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+      for (int row = kStart[pass]; row < frame.Height; row += kStep[pass]) takeRow(row);
+    }
+  } else {
+    const int rows = std::min(frame.Height, area.Bottom - frame.Top);
+    for (int row = 0; row < rows; ++row) takeRow(row);
+  }
+}

@@ -1,0 +1,203 @@
+#include "platform/graphics/formats/HeifCanvas.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics/PictureSource.h"
+#include "platform/graphics/formats/SourceImage.h"
+
+namespace pipsnip::detail {
+namespace {
+
+// A bounded big-endian reader: every read past the end makes it fail and gives 0.
+class TReader {
+ public:
+  TReader(const std::uint8_t* data, std::size_t size) : Data(data), Size(size) {}
+
+  std::uint64_t Number(std::size_t bytes) {
+    if (bytes > 8 || Size - At < bytes) {
+      Failed = true;
+      At = Size;
+      return 0;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < bytes; ++i) value = value << 8 | Data[At + i];
+    At += bytes;
+    return value;
+  }
+  void Skip(std::size_t bytes) {
+    if (Size - At < bytes) {
+      Failed = true;
+      At = Size;
+    } else {
+      At += bytes;
+    }
+  }
+  bool Ok() const { return !Failed; }
+  std::size_t Left() const { return Size - At; }
+  const std::uint8_t* Here() const { return Data + At; }
+
+ private:
+  const std::uint8_t* Data;
+  std::size_t Size;
+  std::size_t At = 0;
+  bool Failed = false;
+};
+
+struct TBox {
+  char Type[4] = {};
+  const std::uint8_t* Body = nullptr;
+  std::size_t Size = 0;
+};
+
+// The boxes one after another in [data, data + size); stops at the first that does not fit.
+template <class Visit>
+void ForEachBox(const std::uint8_t* data, std::size_t size, Visit&& visit) {
+  TReader reader(data, size);
+  while (reader.Left() >= 8) {
+    const std::uint8_t* start = reader.Here();
+    std::uint64_t length = reader.Number(4);
+    TBox box;
+    std::memcpy(box.Type, reader.Here(), 4);
+    reader.Skip(4);
+    std::size_t header = 8;
+    if (length == 1) length = reader.Number(8), header = 16;
+    else if (length == 0) length = reader.Left() + 8;
+    if (!reader.Ok() || length < header || length - header > reader.Left()) return;
+    box.Body = start + header;
+    box.Size = static_cast<std::size_t>(length) - header;
+    reader.Skip(box.Size);
+    if (visit(box)) return;
+  }
+}
+
+bool Is(const TBox& box, const char* type) { return std::memcmp(box.Type, type, 4) == 0; }
+
+struct TItemLocation {
+  unsigned Method = 0;  // 0: file offsets, 1: inside idat
+  std::uint64_t Offset = 0;
+  std::uint64_t Length = 0;
+};
+
+std::optional<TItemLocation> Locate(const TBox& iloc, std::uint32_t item) {
+  TReader r(iloc.Body, iloc.Size);
+  const unsigned version = static_cast<unsigned>(r.Number(1));
+  r.Skip(3);
+  const unsigned sizes = static_cast<unsigned>(r.Number(2));
+  const std::size_t offsetSize = sizes >> 12, lengthSize = sizes >> 8 & 15, baseSize = sizes >> 4 & 15;
+  const std::size_t indexSize = version == 1 || version == 2 ? sizes & 15 : 0;
+  const std::uint64_t count = r.Number(version < 2 ? 2 : 4);
+  for (std::uint64_t i = 0; i < count && r.Ok(); ++i) {
+    const std::uint64_t id = r.Number(version < 2 ? 2 : 4);
+    TItemLocation location;
+    if (version == 1 || version == 2) location.Method = static_cast<unsigned>(r.Number(2) & 15);
+    r.Skip(2);  // data reference
+    const std::uint64_t base = r.Number(baseSize);
+    const std::uint64_t extents = r.Number(2);
+    for (std::uint64_t e = 0; e < extents && r.Ok(); ++e) {
+      r.Skip(indexSize);
+      const std::uint64_t offset = r.Number(offsetSize), length = r.Number(lengthSize);
+      // The header of a grid or an overlay lies in its first extent.
+      if (e == 0) location.Offset = base + offset, location.Length = length;
+    }
+    if (r.Ok() && id == item && extents > 0) return location;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> TypeOf(const TBox& iinf, std::uint32_t item) {
+  TReader r(iinf.Body, iinf.Size);
+  const unsigned version = static_cast<unsigned>(r.Number(1));
+  r.Skip(3 + (version == 0 ? 2 : 4));
+  if (!r.Ok()) return std::nullopt;
+  std::optional<std::uint32_t> type;
+  ForEachBox(r.Here(), r.Left(), [&](const TBox& infe) {
+    TReader e(infe.Body, infe.Size);
+    const unsigned infeVersion = static_cast<unsigned>(e.Number(1));
+    e.Skip(3);
+    if (infeVersion < 2) return false;
+    const std::uint64_t id = e.Number(infeVersion == 2 ? 2 : 4);
+    e.Skip(2);  // protection index
+    const std::uint64_t kind = e.Number(4);
+    if (e.Ok() && id == item) type = static_cast<std::uint32_t>(kind);
+    return type.has_value();
+  });
+  return type;
+}
+
+constexpr std::uint32_t FourCC(const char (&text)[5]) {
+  return std::uint32_t{static_cast<unsigned char>(text[0])} << 24 |
+         std::uint32_t{static_cast<unsigned char>(text[1])} << 16 |
+         std::uint32_t{static_cast<unsigned char>(text[2])} << 8 | static_cast<unsigned char>(text[3]);
+}
+
+// The body of the first top-level meta box, walking the other boxes by their headers alone.
+std::vector<std::uint8_t> MetaBox(const TPictureSource& source) {
+  // libheif holds the box whole as well; larger ones are no picture's.
+  constexpr std::uint64_t kLargestMeta = std::uint64_t{64} << 20;
+  std::uint64_t at = 0;
+  std::uint8_t head[16];
+  while (source.ReadAt(static_cast<std::size_t>(at), head, sizeof head) >= 8) {
+    TReader r(head, sizeof head);
+    std::uint64_t length = r.Number(4);
+    const bool meta = std::memcmp(head + 4, "meta", 4) == 0;
+    r.Skip(4);
+    std::uint64_t header = 8;
+    if (length == 1) length = r.Number(8), header = 16;
+    else if (length == 0) length = source.Size() - at;
+    if (length < header || length > source.Size() - at) break;
+    if (meta) {
+      if (length - header > kLargestMeta) break;
+      std::vector<std::uint8_t> body(static_cast<std::size_t>(length - header));
+      body.resize(source.ReadAt(static_cast<std::size_t>(at + header), body.data(), body.size()));
+      return body;
+    }
+    at += length;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<THeifCanvas> HeifDerivedCanvas(const TPictureSource& source, std::uint32_t item) {
+  const std::vector<std::uint8_t> meta = MetaBox(source);
+  if (meta.size() < 4) return std::nullopt;
+  TBox iinf, iloc, idat;
+  ForEachBox(meta.data() + 4, meta.size() - 4, [&](const TBox& box) {
+    if (Is(box, "iinf")) iinf = box;
+    else if (Is(box, "iloc")) iloc = box;
+    else if (Is(box, "idat")) idat = box;
+    return false;
+  });
+  if (iinf.Body == nullptr || iloc.Body == nullptr) return std::nullopt;
+  const std::optional<std::uint32_t> type = TypeOf(iinf, item);
+  if (!type || (*type != FourCC("grid") && *type != FourCC("iovl"))) return std::nullopt;
+  const std::optional<TItemLocation> location = Locate(iloc, item);
+  if (!location || location->Method > 1) RaiseDamaged("HEIF", "unreadable derived picture");
+  // The header of a grid or an overlay: at most 20 bytes.
+  std::uint8_t data[20] = {};
+  std::size_t got = 0;
+  const std::uint64_t wanted = std::min<std::uint64_t>(location->Length, sizeof data);
+  if (location->Method == 0) {
+    if (location->Offset < source.Size()) {
+      got = source.ReadAt(static_cast<std::size_t>(location->Offset), data, static_cast<std::size_t>(wanted));
+    }
+  } else if (idat.Body != nullptr && location->Offset < idat.Size) {
+    got = std::min<std::size_t>(static_cast<std::size_t>(wanted), idat.Size - static_cast<std::size_t>(location->Offset));
+    std::memcpy(data, idat.Body + location->Offset, got);
+  }
+  TReader r(data, got);
+  r.Skip(1);  // version
+  const bool wide = (r.Number(1) & 1) != 0;
+  r.Skip(*type == FourCC("grid") ? 2 : 8);  // rows and columns; an overlay's fill colour
+  THeifCanvas canvas;
+  canvas.Width = static_cast<std::uint32_t>(r.Number(wide ? 4 : 2));
+  canvas.Height = static_cast<std::uint32_t>(r.Number(wide ? 4 : 2));
+  // A derived picture whose size cannot be read is not decoded blind.
+  if (!r.Ok()) RaiseDamaged("HEIF", "unreadable derived picture");
+  return canvas;
+}
+
+}  // namespace pipsnip::detail

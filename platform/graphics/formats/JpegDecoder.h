@@ -1,0 +1,65 @@
+#pragma once
+// Decoding JPEG data with libjpeg, from a picture source (read through a stdio stream as the
+// library asks for it, never copied whole) or from bytes in memory. Pixels come out as rows of blue, green, red
+// bytes, top row first, whatever the file's colour space (grayscale, YCbCr, RGB, CMYK, YCCK),
+// in the stored orientation. Errors raise EJPEG with libjpeg's message number; so do the
+// warnings that mean the library put zeros in place of missing or damaged data (the picture
+// would come out grey). Harmless warnings (stray bytes before a marker, unknown markers, odd
+// JFIF versions) are accepted. The work of a file of many scans is bounded (MaxJpegScans,
+// MaxJpegPasses).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/base/Types.h"
+#include "platform/graphics/formats/ColorConversion.h"
+#include "platform/graphics/formats/Orientation.h"
+
+class TPictureSource;
+
+namespace pipsnip::detail {
+
+struct JpegHeader {
+  int Width = 0;
+  int Height = 0;
+  int Components = 0;
+  bool Progressive = false;
+  // The EXIF orientation (APP1) and the embedded ICC profile (APP2, its chunks joined; empty
+  // when there is none or its chunks do not fit together).
+  TOrientation Orientation;
+  std::vector<std::uint8_t> IccProfile;
+  // What the decoder's pixels are before any conversion, for a profile to describe.
+  TColorSource Pixels = TColorSource::Bgr;
+};
+
+// Reads the markers up to the first scan; no pixel is decoded.
+JpegHeader ReadJpegHeader(const TPictureSource& source);
+JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size);
+
+// Receives row `row` (0 = the area's top row) of the decoded area: area.Width() * 3 bytes.
+using JpegRowSink = std::function<void(int row, const std::uint8_t* bgr)>;
+
+// Decodes `area` of the stored picture (clipped to the picture) and hands its rows to sink,
+// top first. Only the rows and columns of the area, and the few around it that the library
+// needs, are decoded; the pixels equal those of a decode of the whole picture. With a
+// conversion (made for the header's Pixels), the pixels go through it to sRGB. Returns the
+// clipped area.
+TRect DecodeJpegArea(const TPictureSource& source, const TRect& area, const JpegRowSink& sink,
+                     const TColorConversion* conversion = nullptr);
+TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& area,
+                     const JpegRowSink& sink, const TColorConversion* conversion = nullptr);
+
+// libjpeg may use this much memory for one picture (progressive files keep all coefficients);
+// a picture that needs more fails with EJPEG instead of exhausting the machine.
+inline constexpr long JpegMemoryLimit = 1L << 30;
+
+// A file of more scans fails with EJPEG. Encoders write about ten.
+inline constexpr int MaxJpegScans = 256;
+// Each scan walks all the blocks of its components, however little data it carries. All
+// scans together may walk the picture's blocks this many times (about six for common
+// progressive files); a file of thousands of near-empty scans fails instead of keeping a core
+// busy for minutes.
+inline constexpr int MaxJpegPasses = 16;
+
+}  // namespace pipsnip::detail

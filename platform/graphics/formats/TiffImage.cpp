@@ -1,0 +1,153 @@
+#include "platform/graphics/formats/TiffImage.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PictureSource.h"
+
+using pipsnip::detail::RaiseDamaged;
+
+namespace {
+
+// No single allocation of libtiff's may be larger: a header cannot make it reserve more.
+constexpr tmsize_t kLargestAllocation = tmsize_t{256} << 20;
+
+// A libtiff handle over a source, with the first error libtiff reported.
+class TiffReader {
+ public:
+  explicit TiffReader(const TPictureSource& source) : FSource(source) {
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kLargestAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, this);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, this);
+    // "m": no mapping; libtiff reads through the procedures below.
+    FTiff = TIFFClientOpenExt("picture", "rm", this, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, nullptr,
+                              nullptr, options);
+    TIFFOpenOptionsFree(options);
+    if (FTiff == nullptr) Fail("cannot open");
+  }
+  ~TiffReader() {
+    if (FTiff != nullptr) TIFFClose(FTiff);
+  }
+  TiffReader(const TiffReader&) = delete;
+  TiffReader& operator=(const TiffReader&) = delete;
+
+  [[noreturn]] void Fail(const char* what) const { RaiseDamaged("TIFF", FError.empty() ? what : FError); }
+
+  TSize Size() const {
+    std::uint32_t width = 0, height = 0;
+    if (!TIFFGetField(FTiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(FTiff, TIFFTAG_IMAGELENGTH, &height) ||
+        width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
+      Fail("no picture size");
+    }
+    return {static_cast<int>(width), static_cast<int>(height)};
+  }
+
+  TIFF* FTiff = nullptr;
+
+ private:
+  static int OnError(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    auto* reader = static_cast<TiffReader*>(user);
+    if (reader->FError.empty()) {
+      char text[256];
+      std::vsnprintf(text, sizeof text, format, args);
+      reader->FError = std::string(module != nullptr ? module : "libtiff") + ": " + text;
+    }
+    return 1;
+  }
+  static int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+  static tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t count) {
+    auto* reader = static_cast<TiffReader*>(handle);
+    if (count < 0) return -1;
+    const std::size_t got = reader->FSource.ReadAt(reader->FPosition, buffer, static_cast<std::size_t>(count));
+    reader->FPosition += got;
+    return static_cast<tmsize_t>(got);
+  }
+  static tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }
+  static toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
+    auto* reader = static_cast<TiffReader*>(handle);
+    std::uint64_t base = 0;
+    if (whence == SEEK_CUR) base = reader->FPosition;
+    if (whence == SEEK_END) base = reader->FSource.Size();
+    const std::uint64_t at = base + offset;  // offsets come unsigned; a step back wraps round
+    if (at > static_cast<std::uint64_t>(SIZE_MAX)) return static_cast<toff_t>(-1);
+    reader->FPosition = static_cast<std::size_t>(at);
+    return at;
+  }
+  static int CloseProc(thandle_t) { return 0; }
+  static toff_t SizeProc(thandle_t handle) { return static_cast<TiffReader*>(handle)->FSource.Size(); }
+
+  const TPictureSource& FSource;
+  std::size_t FPosition = 0;
+  std::string FError;
+};
+
+}  // namespace
+
+bool TTiffImage::IsTiff(const std::uint8_t* data, std::size_t size) {
+  if (size < 4) return false;
+  return std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0 ||
+         std::memcmp(data, "II+\0", 4) == 0 || std::memcmp(data, "MM\0+", 4) == 0;
+}
+
+TSourceHeader TTiffImage::ReadHeader(const TPictureSource& source) {
+  TiffReader reader(source);
+  const TSize size = reader.Size();
+  TSourceHeader header;
+  header.Width = size.cx;
+  header.Height = size.cy;
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  if (TIFFGetField(reader.FTiff, TIFFTAG_ORIENTATION, &orientation)) {
+    header.Orientation = TOrientation::FromExif(orientation);
+  }
+  // libtiff gives grey (0 for black) as equal red, green and blue.
+  std::uint16_t photometric = 0;
+  header.Gray = TIFFGetField(reader.FTiff, TIFFTAG_PHOTOMETRIC, &photometric) && photometric == PHOTOMETRIC_MINISBLACK;
+  std::uint32_t profileSize = 0;
+  void* profile = nullptr;
+  if (TIFFGetField(reader.FTiff, TIFFTAG_ICCPROFILE, &profileSize, &profile) && profile != nullptr) {
+    const auto* bytes = static_cast<const std::uint8_t*>(profile);
+    header.IccProfile.assign(bytes, bytes + profileSize);
+  }
+  return header;
+}
+
+void TTiffImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
+  TiffReader reader(source);
+  const TSize size = reader.Size();
+  if (area.Right > size.cx || area.Bottom > size.cy) RaiseDamaged("TIFF", "size changed");
+  char message[1024] = "";
+  if (!TIFFRGBAImageOK(reader.FTiff, message)) RaiseDamaged("TIFF", message);
+  TIFFRGBAImage image{};
+  // Stopping on the first error: damaged strips or tiles are an error, never left grey.
+  if (!TIFFRGBAImageBegin(&image, reader.FTiff, 1, message)) RaiseDamaged("TIFF", message);
+  // The rows as stored, from the area's top-left corner on; only the strips or tiles
+  // that hold them are read.
+  image.req_orientation = image.orientation;
+  image.row_offset = area.Top;
+  image.col_offset = area.Left;
+  const auto width = static_cast<std::uint32_t>(area.Width());
+  const auto height = static_cast<std::uint32_t>(area.Height());
+  std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
+  const int done = TIFFRGBAImageGet(&image, raster.data(), width, height);
+  TIFFRGBAImageEnd(&image);
+  if (!done) reader.Fail("cannot decode");
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint32_t* in = raster.data() + static_cast<std::size_t>(y) * width;
+    std::uint8_t* out = pixels.ScanLine(static_cast<int>(y));
+    for (std::uint32_t x = 0; x < width; ++x, ++in, out += 3) {
+      // libtiff's pixels are premultiplied by their alpha: on white the rest is added.
+      const std::uint32_t rest = 255 - TIFFGetA(*in);
+      out[0] = static_cast<std::uint8_t>(std::min<std::uint32_t>(TIFFGetB(*in) + rest, 255));
+      out[1] = static_cast<std::uint8_t>(std::min<std::uint32_t>(TIFFGetG(*in) + rest, 255));
+      out[2] = static_cast<std::uint8_t>(std::min<std::uint32_t>(TIFFGetR(*in) + rest, 255));
+    }
+  }
+}
