@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/select/ProgramMain.h"
+#include "platform/program/ProgramMain.h"
 #include "platform/ui/Application.h"
 #include "tools/gallery/GalleryForm.h"
 

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/DesktopBackend.h"
+#include "platform/program/DesktopBackend.h"
 #include "platform/backend/qt/QtBackend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"

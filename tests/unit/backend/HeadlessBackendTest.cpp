@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/backend/DesktopBackend.h"
+#include "platform/program/DesktopBackend.h"
 
 using namespace std::chrono_literals;
 using pipsnip::detail::ParseScreenSize;

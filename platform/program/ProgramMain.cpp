@@ -1,6 +1,6 @@
-#include "platform/backend/select/ProgramMain.h"
+#include "platform/program/ProgramMain.h"
 
-#include "platform/backend/DesktopBackend.h"
+#include "platform/program/DesktopBackend.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ui/Application.h"
 

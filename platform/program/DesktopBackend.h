@@ -1,5 +1,5 @@
 #pragma once
-// The backend a program runs on (defined in pipsnip_backend_desktop, which programs link; tests
+// The backend a program runs on (defined in pipsnip_program, which programs link; tests
 // construct THeadlessBackend directly). PIPSNIP_BACKEND=qt or headless forces one; otherwise Qt
 // when a display is there (DISPLAY or WAYLAND_DISPLAY) and can be opened, else headless with one
 // line on standard error. The Qt backend is a module loaded from a fixed place beside the

@@ -1,4 +1,4 @@
-#include "platform/backend/DesktopBackend.h"
+#include "platform/program/DesktopBackend.h"
 
 #include <cstdlib>
 #include <iostream>
