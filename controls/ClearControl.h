@@ -7,6 +7,15 @@
 // Three pieces of work follow property changes: the face build (MakeBtnImageAndRgn, which
 // ends by rebuilding the region at once), the region rebuild (UpdateRgn / WinRgnSet, at once
 // or deferred through CM_UPDATERGN) and the auto size (AutoSizeArrange).
+//
+// A control too small for its border and bevel (Width or Height below 2 x border + 3) does
+// not keep the faces of an earlier size: its faces are empty, it has no base regions, and
+// its region is rebuilt from its children at the small size (a larger size's shape would cut
+// them). A control sized to a picture of a few pixels thus shows no stale face.
+//
+// With AutoSize on, a control built in code whose caption, font or picture is set before it
+// has a parent takes its automatic size when it gets one, as a control read from form data
+// takes it at Loaded.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -169,10 +178,11 @@ class TClearControl : public TCustomControl {
   const TBitmap* Face(TFaceKind Kind) const;
 
  private:
-  // Without picture and caption every face is TransparentColor alone (a bevel only rings
-  // what is painted). Such faces are not drawn until someone asks for their pixels: the
-  // face build only notes their kinds (bit 1 << kind), size and colour, and painting fills
-  // with that colour, which is what drawing the face would give.
+  // Without picture and caption, and with a TransparentColor that a pixel can hold, every
+  // face is TransparentColor alone (a bevel only rings what is painted). Such faces are not
+  // drawn until someone asks for their pixels: the face build only notes their kinds
+  // (bit 1 << kind), size and colour, and painting fills with that colour, which is what
+  // drawing the face would give.
   mutable unsigned FBlankFaces = 0;
   TSize FBlankSize;
   TColor FBlankColor = clFuchsia;
@@ -186,7 +196,6 @@ class TClearControl : public TCustomControl {
     const TControl* Control;
     bool Visible;
     TRect Bounds;
-    unsigned PaintStamp;
     bool operator==(const TRgnChild&) const = default;
   };
   struct TRgnInputs {
@@ -197,12 +206,15 @@ class TClearControl : public TCustomControl {
     std::vector<TRgnChild> Children;
     bool operator==(const TRgnInputs&) const = default;
   };
-  // Null when the inputs cannot be told apart cheaply (a visible windowed child, whose own
-  // region may change, or FormTrans, whose form may move).
+  // Null when the inputs cannot be told apart cheaply: a visible windowed child, whose own
+  // region may change; a visible graphic child scanned for its pixels, whose painting may
+  // change without an Invalidate; FormTrans, whose form may move.
   std::optional<TRgnInputs> RgnInputs(bool Pressed) const;
   std::optional<TRgnInputs> FAppliedInputs;
   TRegion FAppliedRgn;
   bool RegionCurrent() const;
+  // Posts CM_UPDATERGN to a shaped parent, so that its region takes in ours.
+  void TellShapedParent();
   // The blank face build: faces noted, base regions empty.
   void MakeBlankFaces();
 

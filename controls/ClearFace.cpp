@@ -121,7 +121,10 @@ void TClearControl::MakeBtnImageAndRgn() {
   };
   try {
     TGraphic* graphic = FPicture->Graphic();
-    if ((graphic == nullptr || graphic->Empty()) && Caption().empty()) {
+    // The blank faces are all key, which holds only while a pixel can hold the key: a
+    // system-colour key matches nothing, so the full build makes every pixel part of the face.
+    const bool keyIsPixel = (FTransparentColor & 0xFF000000u) == 0;
+    if ((graphic == nullptr || graphic->Empty()) && Caption().empty() && keyIsPixel) {
       MakeBlankFaces();
     } else {
       std::unique_ptr<TBitmap> base = MakeBaseImage();

@@ -37,7 +37,12 @@ void TClearControl::CMUpdateRgn(TMessage&) {
   // A later request is still queued: let it do the work, so a burst gives one rebuild.
   TMsg waiting;
   if (PeekMessage(waiting, WindowHandle(), CM_UPDATERGN, CM_UPDATERGN, PM_NOREMOVE)) return;
-  if (RegionCurrent()) return;
+  if (RegionCurrent()) {
+    // Our region stands, but a shaped parent may have been rebuilt without us meanwhile (we
+    // were hidden): it still hears of us, as after a rebuild.
+    TellShapedParent();
+    return;
+  }
   TScopedFlag now(FRgnUpdateNow);
   UpdateRgn();
 }
@@ -54,8 +59,12 @@ std::optional<TClearControl::TRgnInputs> TClearControl::RgnInputs(bool Pressed) 
   in.Children.reserve(static_cast<std::size_t>(ControlCount()));
   for (int i = 0; i < ControlCount(); ++i) {
     const TControl* child = Controls(i);
-    if (child->Visible() && dynamic_cast<const TWinControl*>(child) != nullptr) return std::nullopt;
-    in.Children.push_back({child, child->Visible(), child->BoundsRect(), child->PaintStamp()});
+    if (child->Visible()) {
+      if (dynamic_cast<const TWinControl*>(child) != nullptr) return std::nullopt;
+      // What a scanned child paints can change without anything telling us.
+      if (FChildGraphicsTrans && dynamic_cast<const TGraphicControl*>(child) != nullptr) return std::nullopt;
+    }
+    in.Children.push_back({child, child->Visible(), child->BoundsRect()});
   }
   return in;
 }
@@ -139,6 +148,10 @@ void TClearControl::WinRgnSet(bool Pressed) {
   FAppliedRgn = r;
   SetWindowRgn(Handle(), new TRegion(std::move(r)), true);
   FAppliedInputs = std::move(inputs);
+  TellShapedParent();
+}
+
+void TClearControl::TellShapedParent() {
   if (auto* parent = dynamic_cast<TClearControl*>(Parent()); parent != nullptr && parent->HandleAllocated())
     PostMessage(parent->WindowHandle(), CM_UPDATERGN, 0, 0);
 }

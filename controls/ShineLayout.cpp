@@ -17,10 +17,8 @@ void TShineSpeedButton::CalcDrawPosition(TCanvas* Canvas, TPoint& GlyphPos, TRec
   // The box is built along the layout's axis: glyph and caption in their order, Spacing
   // between them when both are there; then each is centred across the box.
   int w = 0, h = 0, gx = 0, gy = 0, tx = 0, ty = 0;
-  // Right-to-left alignment mirrors the sides: a glyph on the left stands on the right.
-  TButtonLayout layout = FLayout;
-  if (UseRightToLeftAlignment() && (layout == blGlyphLeft || layout == blGlyphRight))
-    layout = layout == blGlyphLeft ? blGlyphRight : blGlyphLeft;
+  // Layout names a side, whatever the reading order.
+  const TButtonLayout layout = FLayout;
   const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
   const bool glyphFirst = layout == blGlyphLeft || layout == blGlyphTop;
   int& along = horizontal ? w : h;

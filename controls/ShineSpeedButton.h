@@ -4,6 +4,9 @@
 // image is made for each look (a shine effect while the pointer is over it, a dimmed or
 // outlined rendering while disabled). With a GroupIndex it latches Down, and buttons of one
 // group on a parent, toolkit speed buttons included, release each other.
+//
+// A right-to-left BiDiMode mirrors nothing of the layout: Layout and Margin name the same
+// sides in every reading order, and the caption is centred in its box either way.
 #include <cstdint>
 #include <memory>
 

@@ -117,6 +117,9 @@ Header ParseHeader(const std::uint8_t* data, std::size_t size) {
   return h;
 }
 
+// Thrown by the reader at the end of the data; its caller decides whether that is damage.
+struct OutOfData {};
+
 // A cursor over the pixel data, read from the source in chunks, that refuses to run past the
 // end of the data.
 class Reader {
@@ -133,7 +136,7 @@ class Reader {
  private:
   void Fill() {
     const std::size_t got = source_.ReadAt(at_, chunk_, sizeof chunk_);
-    if (got == 0) Invalid();
+    if (got == 0) throw OutOfData();
     at_ += got;
     next_ = chunk_;
     end_ = chunk_ + got;
@@ -148,8 +151,12 @@ class Reader {
 
 // Decodes the RLE stream into the rows and columns of area (out holds the area, index 0 where
 // the codes skip). Rows in the file run bottom-up, so the stream stops after the area's top
-// row when rows remain above it. A cursor leaving the picture is a broken file; so is a stream that ends before it has
-// reached the end of the area, since the area's pixels would be made up.
+// row when rows remain above it. A picture may end early, with its end code or with a delta
+// past the area; the pixels not reached keep index 0. A stream that has drawn the whole area
+// needs no end code either. Only data that runs out inside the area, without an end code, is
+// a broken file, and so is a cursor leaving the picture through the top or by a delta. A run
+// past the right edge is cut there, as other readers cut it. The work is bounded by the data
+// and the area, whatever size the header claims.
 void DecodeRle(Reader& in, std::int64_t width, std::int64_t height, const TRect& area, TBitmap& out,
                bool fourBit) {
   std::int64_t x = 0, row = 0;  // row counts from the bottom
@@ -157,43 +164,46 @@ void DecodeRle(Reader& in, std::int64_t width, std::int64_t height, const TRect&
   auto passedArea = [&] { return row > lastRow || (row == lastRow && x >= area.Right); };
   // Count pixels from x on this row; value(i) is the index of the i-th.
   auto put = [&](int count, auto value) {
-    if (x + count > width || row >= height) Invalid();
+    if (row >= height) Invalid();
     if (row >= firstRow && row <= lastRow) {
       const int y = static_cast<int>(lastRow - row);
       const std::int64_t from = std::max<std::int64_t>(x, area.Left), to = std::min<std::int64_t>(x + count, area.Right);
       for (std::int64_t at = from; at < to; ++at)
         out.SetIndex(static_cast<int>(at - area.Left), y, value(static_cast<int>(at - x)));
     }
-    x += count;
+    x = std::min(x + count, width);
   };
-  // Rows above the area are not read; a stream read to its top is checked to its end.
-  while (row <= lastRow || lastRow == height - 1) {
-    std::uint8_t count = in.Byte();
-    std::uint8_t value = in.Byte();
-    if (count > 0) {
-      put(count, [&](int i) -> std::uint32_t { return fourBit ? ((i & 1) ? value & 0x0F : value >> 4) : value; });
-      continue;
+  try {
+    // Rows above the area are not read; a stream read to its top is checked to its end.
+    while (row <= lastRow || lastRow == height - 1) {
+      std::uint8_t count = in.Byte();
+      std::uint8_t value = in.Byte();
+      if (count > 0) {
+        put(count, [&](int i) -> std::uint32_t { return fourBit ? ((i & 1) ? value & 0x0F : value >> 4) : value; });
+        continue;
+      }
+      if (value == 0) {  // end of line
+        x = 0;
+        if (++row > height) Invalid();
+      } else if (value == 1) {  // end of picture
+        return;
+      } else if (value == 2) {  // move by (dx, dy)
+        int dx = in.Byte(), dy = in.Byte();
+        x += dx;
+        row += dy;
+        if (x > width || row > height) Invalid();
+      } else {  // `value` literal pixels, padded to an even number of bytes
+        const std::size_t bytes = fourBit ? (value + 1u) / 2 : value;
+        std::uint8_t literal[256];
+        for (std::size_t i = 0; i < bytes; ++i) literal[i] = in.Byte();
+        put(value, [&](int i) -> std::uint32_t {
+          return !fourBit ? literal[i] : (i & 1) ? literal[i / 2] & 0x0F : literal[i / 2] >> 4;
+        });
+        if (bytes & 1) in.Skip(1);
+      }
     }
-    if (value == 0) {  // end of line
-      x = 0;
-      if (++row > height) Invalid();
-    } else if (value == 1) {  // end of picture
-      if (!passedArea()) Invalid();
-      return;
-    } else if (value == 2) {  // move by (dx, dy)
-      int dx = in.Byte(), dy = in.Byte();
-      x += dx;
-      row += dy;
-      if (x > width || row > height) Invalid();
-    } else {  // `value` literal pixels, padded to an even number of bytes
-      const std::size_t bytes = fourBit ? (value + 1u) / 2 : value;
-      std::uint8_t literal[256];
-      for (std::size_t i = 0; i < bytes; ++i) literal[i] = in.Byte();
-      put(value, [&](int i) -> std::uint32_t {
-        return !fourBit ? literal[i] : (i & 1) ? literal[i / 2] & 0x0F : literal[i / 2] >> 4;
-      });
-      if (bytes & 1) in.Skip(1);
-    }
+  } catch (const OutOfData&) {
+    if (!passedArea()) Invalid();
   }
 }
 

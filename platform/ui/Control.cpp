@@ -274,7 +274,6 @@ void TControl::WMContextMenu(TMessage& Message) {
 }
 
 void TControl::InvalidateControl() {
-  ++FPaintStamp;
   if (FVisible && FParent != nullptr && FParent->HandleAllocated()) {
     TRect r = BoundsRect();
     InvalidateRect(FParent->WindowHandle(), &r, true);

@@ -188,9 +188,6 @@ class TControl : public TComponent {
 
   // Marks the control for painting by the loop; painting never happens in here.
   virtual void Invalidate();
-  // Goes up with every request to paint a windowless control again: what such a control
-  // shows changes only together with one.
-  unsigned PaintStamp() const { return FPaintStamp; }
   // Paints what is marked, now.
   virtual void Update();
   void Repaint();
@@ -295,7 +292,6 @@ class TControl : public TComponent {
   void MouseButtonDown(TMessage& Message, TMouseButton Button, TShiftState Extra);
   void MouseButtonUp(TMessage& Message, TMouseButton Button);
   bool FAligning = false;
-  unsigned FPaintStamp = 0;
   std::shared_ptr<const int> FLife = std::make_shared<const int>(0);
 };
 

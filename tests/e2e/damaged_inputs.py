@@ -87,11 +87,13 @@ def main():
     start, end = entropy_span(progressive)
     empty_scan = b"\xff\xda" + struct.pack(">HBBBBBB", 8, 1, 1, 0x00, 1, 5, 0x00)
     files["empty-scans.jpg"] = progressive[:end] + empty_scan * 5000 + progressive[end:]
-    # RLE bombs: an end-of-picture code alone under a header claiming a huge picture.
-    files["rle8-bomb.bmp"] = bmp(32767, 32767, 8, 1, b"\x00\x01")
-    files["rle4-bomb.bmp"] = bmp(2147483647, 1, 4, 2, b"\x00\x01")
-    # Must still be saved: the photo cut well after the rows that are shown, and stray bytes
-    # before a marker (cameras write those).
+    # RLE bombs: a header claiming a huge picture over a stream cut inside it, after one run.
+    files["rle8-bomb-cut.bmp"] = bmp(32767, 32767, 8, 1, b"\x02\x01")
+    files["rle4-bomb-cut.bmp"] = bmp(2147483647, 1, 4, 2, b"\x02\x11")
+    # Must still be saved: the photo cut well after the rows that are shown, stray bytes
+    # before a marker (cameras write those), and an RLE picture that ends at once (a picture
+    # of colour 0 under a header claiming 32767 x 32767, of which only what is shown is read).
+    files["ok-rle8-ends-at-once.bmp"] = bmp(32767, 32767, 8, 1, b"\x00\x01")
     files["ok-cut-after-the-middle.jpg"] = photo[:at_depth(photo, 0.97)]
     dqt = find_marker(photo, 0xDB)
     files["ok-stray-bytes.jpg"] = photo[:dqt] + b"\x00\x12\x34" + photo[dqt:]

@@ -30,7 +30,7 @@ for path in "$in"/*; do
     ok-*)
       [ "$status" -eq 0 ] || { cat "$work/log"; fail "$name: status $status"; }
       grep -q 'のルビナ形式で保存しました' "$work/log" || fail "$name: not saved"
-      [ "$(identify -format '%m %wx%h' "$folder/ルビナ ～ $name")" = "JPEG 600x600" ] || fail "$name: no 600x600 JPEG"
+      [ "$(identify -format '%m %wx%h' "$folder/ルビナ ～ ${name%.*}.jpg")" = "JPEG 600x600" ] || fail "$name: no 600x600 JPEG"
       echo "$name: saved" ;;
     *)
       [ "$status" -eq 1 ] || { cat "$work/log"; fail "$name: status $status"; }

@@ -113,6 +113,39 @@ TEST_F(ClearFace, EmptyControlHasTransparentFacesAndAnEmptyBaseRegion) {
   EXPECT_TRUE(panel->NormalRgn()->IsEmpty());
 }
 
+// Without picture or caption the faces hold only what the key paints: nothing where a pixel
+// can hold the key, the whole face where it cannot (a system colour matches no pixel).
+TEST_F(ClearFace, BlankControlsRegionDependsOnWhetherAPixelCanHoldTheKey) {
+  const TRegion whole = RegionOf({Rect(0, 0, 40, 30)});
+  const TRegion nothing = RegionOf({Rect(-3000, -3000, -2999, -2999)});
+  struct Case {
+    TColor key;
+    bool bevel;
+    bool painted;
+  } const cases[] = {
+      {clFuchsia, false, false},
+      {clFuchsia, true, false},
+      {clBtnFace, false, true},
+      {clBtnFace, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << std::hex << c.key << (c.bevel ? ", bevel" : ""));
+    auto* control = Add(new TClearControl(FForm.get()), FForm.get(), Bounds(10, 10, 40, 30));
+    control->SetAutoSize(false);
+    control->SetOptions(c.bevel ? TTransImgOptions{sioBorderAndShadow} : TTransImgOptions{});
+    control->SetTransColor(c.key);
+    control->SetBounds(10, 10, 40, 30);
+    Application->ProcessMessages();
+    EXPECT_TRUE(*control->NormalRgn() == (c.painted ? whole : TRegion()));
+    if (c.bevel) {
+      EXPECT_TRUE(*control->PressedRgn() == (c.painted ? whole : TRegion()));
+    }
+    EXPECT_TRUE(WindowRegion(control) == (c.painted ? whole : nothing));
+    EXPECT_TRUE(PixelsOtherThan(*control->NormalImage(), c.key) == (c.painted ? whole : TRegion()));
+    delete control;
+  }
+}
+
 TEST_F(ClearFace, FacesWithoutPictureOrCaptionFollowEverySizeAndPaintAsTheirPixels) {
   auto* panel = Add(new TClearPanel(FForm.get()), FForm.get(), Bounds(0, 0, 50, 30));
   panel->SetAutoSize(false);

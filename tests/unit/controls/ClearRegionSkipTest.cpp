@@ -13,13 +13,13 @@ class RegionSkips : public ClearTest {
     NewForm(200, 200);
     FPanel = Add(new TPanelProbe(FForm.get()), FForm.get(), Bounds(0, 0, 100, 100));
     FPanel->SetAutoSize(false);
+    FPanel->SetChildGraphicsTrans(true);
     Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(5, 5, 10, 10));
     Application->ProcessMessages();
   }
-  // What a child paints changes, and a rebuild is asked for. (A request with nothing
-  // changed since the last rebuild would be let go anyway.)
+  // A rebuild is asked for. (The controls read their graphic children's pixels, so no
+  // request is let go for having nothing changed.)
   static void Rebuild(TClearControl* c) {
-    c->Controls(0)->Invalidate();
     PostMessage(c->Handle(), CM_UPDATERGN, 0, 0);
     Application->ProcessMessages();
   }
@@ -53,6 +53,7 @@ TEST_F(RegionSkips, HeldUpdatesLockedCanvasAndDesignModeSkipTheRebuild) {
 
 TEST_F(RegionSkips, AShapedParentHoldingItsUpdatesHoldsItsShapedChildrensToo) {
   auto* child = Add(new TButtonProbe(FForm.get()), FPanel, Bounds(10, 10, 40, 30));
+  child->SetChildGraphicsTrans(true);
   Add(new TSolidBlock(FForm.get(), clRed), child, Bounds(5, 5, 10, 10));
   Application->ProcessMessages();
   const int rebuilds = child->Rebuilds;

@@ -157,7 +157,9 @@ TEST_F(PanelRegion, QueuedRequestsGiveOneRebuild) {
 }
 
 TEST_F(PanelRegion, ARequestWithNothingChangedSinceTheLastRebuildIsLetGo) {
-  auto* block = Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(10, 10, 20, 20));
+  // Graphic children count with their rectangles: what they paint does not matter.
+  FPanel->SetChildGraphicsTrans(false);
+  Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(10, 10, 20, 20));
   auto* other = Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(50, 50, 10, 10));
   auto* windowed = Add(new TSolidControl(FForm.get(), clLime), FPanel, Bounds(70, 70, 10, 10));
   windowed->Hide();
@@ -175,7 +177,6 @@ TEST_F(PanelRegion, ARequestWithNothingChangedSinceTheLastRebuildIsLetGo) {
     std::function<void()> change;
     TRegion after;
   } changes[] = {
-      {"a child paints anew", [&] { block->Invalidate(); }, built},
       {"a child moves", [&] { other->SetLeft(40); }, RegionOf({Rect(10, 10, 30, 30), Rect(40, 50, 50, 60)})},
       {"a child hides", [&] { other->Hide(); }, RegionOf({Rect(10, 10, 30, 30)})},
       {"the region is replaced from outside", [&] { SetWindowRgn(FPanel->Handle(), nullptr, true); },
@@ -194,6 +195,32 @@ TEST_F(PanelRegion, ARequestWithNothingChangedSinceTheLastRebuildIsLetGo) {
   before = FPanel->Rebuilds;
   Rebuild();
   EXPECT_EQ(FPanel->Rebuilds, before + 1);
+}
+
+// A block that paints the colour it is given, without asking to be painted again: what it
+// shows changes with no Invalidate.
+class TPaintsFromOutside : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  TColor Fill = clFuchsia;
+
+ protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(Fill);
+    Canvas()->FillRect(ClientRect());
+  }
+};
+
+TEST_F(PanelRegion, AChildsPixelsAreReadAtEveryRequestEvenWithoutAnInvalidate) {
+  auto* block = Add(new TPaintsFromOutside(FForm.get()), FPanel, Bounds(10, 10, 20, 20));
+  Application->ProcessMessages();
+  ASSERT_TRUE(WindowRegion(FPanel) == Replacement);
+  block->Fill = clRed;
+  Rebuild();
+  EXPECT_TRUE(WindowRegion(FPanel) == RegionOf({Rect(10, 10, 30, 30)}));
+  block->Fill = clFuchsia;
+  Rebuild();
+  EXPECT_TRUE(WindowRegion(FPanel) == Replacement);
 }
 
 // A red block that counts its paints.
@@ -392,6 +419,22 @@ TEST_F(PanelRegion, ShapedChildTellsItsShapedParent) {
   TRegion own = WindowRegion(button);
   ASSERT_FALSE(own.IsEmpty());
   own.Offset(button->Left(), button->Top());
+  EXPECT_TRUE(WindowRegion(FPanel) == own);
+}
+
+TEST_F(PanelRegion, AShapedChildShownAgainAfterItsParentWasRebuiltIsInTheParentsRegion) {
+  auto* button = Add(new TClearButton(FForm.get()), FPanel, Bounds(10, 10, 40, 30));
+  button->SetCaption("Go");
+  Application->ProcessMessages();
+  TRegion own = WindowRegion(button);
+  own.Offset(button->Left(), button->Top());
+  ASSERT_TRUE(WindowRegion(FPanel) == own);
+  button->Hide();
+  Rebuild();
+  ASSERT_TRUE(WindowRegion(FPanel) == Replacement);
+  // Nothing of the button's own region has changed, but the panel must take it in again.
+  button->Show();
+  Application->ProcessMessages();
   EXPECT_TRUE(WindowRegion(FPanel) == own);
 }
 

@@ -42,15 +42,19 @@ TEST_F(ShineLayout, GlyphAndCaptionExamples) {
       {blGlyphTop, -1, {29, -4}, {29, 16, 44, 29}},
       {blGlyphBottom, 1, {29, 8}, {29, -9, 44, 4}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "layout " << c.layout << " margin " << c.margin);
-    FButton->SetLayout(c.layout);
-    FButton->SetMargin(c.margin);
-    TPoint glyph;
-    TRect text;
-    Place(glyph, text);
-    EXPECT_EQ(glyph, c.glyph);
-    EXPECT_EQ(text, c.text);
+  // Right-to-left reading changes no side: the glyph stays where Layout puts it.
+  for (TBiDiMode mode : {bdLeftToRight, bdRightToLeft}) {
+    FButton->SetBiDiMode(mode);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " layout " << c.layout << " margin " << c.margin);
+      FButton->SetLayout(c.layout);
+      FButton->SetMargin(c.margin);
+      TPoint glyph;
+      TRect text;
+      Place(glyph, text);
+      EXPECT_EQ(glyph, c.glyph);
+      EXPECT_EQ(text, c.text);
+    }
   }
 }
 

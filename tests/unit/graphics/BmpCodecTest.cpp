@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ResourceStrings.h"
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -164,6 +165,78 @@ TEST(BmpCodec, DecodesRunLengths) {
   EXPECT_EQ(s, "brbrbb");
 }
 
+// Streams that stop short of the picture's top or lack their end code, and runs past the
+// right edge, on a 4 x 3 picture (bottom row first; index 0 red, 1 blue). What the codes do
+// not reach keeps index 0; only data running out before the last pixel, with no end code,
+// is damage.
+TEST(BmpCodec, RunLengthStreamsMayEndEarlyOrWithoutTheirEndCode) {
+  for (const bool fourBit : {false, true}) {
+    SCOPED_TRACE(fourBit ? "RLE4" : "RLE8");
+    const auto run = [&](int count, int index) {
+      return Bytes{static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(fourBit ? index * 0x11 : index)};
+    };
+    const auto literal = [&](const Bytes& indices) {
+      Bytes b{0, static_cast<std::uint8_t>(indices.size())};
+      if (fourBit)
+        for (std::size_t i = 0; i < indices.size(); i += 2)
+          b.push_back(static_cast<std::uint8_t>(indices[i] << 4 | (i + 1 < indices.size() ? indices[i + 1] : 0)));
+      else
+        b.insert(b.end(), indices.begin(), indices.end());
+      if (b.size() % 2) b.push_back(0);
+      return b;
+    };
+    const Bytes eol = {0, 0}, end = {0, 1};
+    const auto delta = [](int dx, int dy) { return Bytes{0, 2, static_cast<std::uint8_t>(dx), static_cast<std::uint8_t>(dy)}; };
+    const auto join = [](std::initializer_list<Bytes> parts) {
+      Bytes b;
+      for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
+      return b;
+    };
+    struct Case {
+      const char* name;
+      Bytes stream;
+      const char* rows;  // top row first; empty: refused
+    } const cases[] = {
+        {"end before the last row", join({run(4, 1), eol, end}), "rrrr rrrr bbbb"},
+        {"a delta, then the end", join({run(4, 1), eol, run(1, 1), delta(2, 1), end}), "rrrr brrr bbbb"},
+        {"every pixel, no end code", join({run(4, 1), eol, run(2, 1), eol, run(3, 1), run(1, 0)}), "bbbr bbrr bbbb"},
+        {"every pixel and the last end of line, no end code", join({run(4, 1), eol, run(2, 1), eol, run(4, 1), eol}), "bbbb bbrr bbbb"},
+        {"data cut inside the picture", join({run(4, 1), eol, run(2, 1)}), ""},
+        {"a run past the right edge", join({run(2, 0), run(3, 1), run(2, 1), eol, run(1, 1), end}), "rrrr brrr rrbb"},
+        {"a literal past the right edge", join({literal({1, 0, 1, 1, 1}), eol, end}), "rrrr rrrr brbb"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const Bytes file = Build(Layout([&](BmpFields& s) {
+        s.width = 4, s.height = 3, s.bits = fourBit ? 4 : 8, s.compression = fourBit ? 2 : 1, s.colorsUsed = 2;
+        s.extra = kRedBlue, s.pixels = c.stream;
+      }));
+      TBitmap b;
+      if (*c.rows == 0) {
+        try {
+          Load(file, b);
+          ADD_FAILURE() << "loaded";
+        } catch (const EInvalidGraphic& e) {
+          EXPECT_STREQ(e.what(), SInvalidBitmap);
+        }
+        continue;
+      }
+      try {
+        Load(file, b);
+      } catch (const EInvalidGraphic&) {
+        ADD_FAILURE() << "refused";
+        continue;
+      }
+      std::string rows;
+      for (int y = 0; y < 3; ++y) {
+        if (y > 0) rows += ' ';
+        for (int x = 0; x < 4; ++x) rows += b.GetPixel(x, y) == clBlue ? 'b' : b.GetPixel(x, y) == clRed ? 'r' : '?';
+      }
+      EXPECT_EQ(rows, c.rows);
+    }
+  }
+}
+
 TEST(BmpCodec, MalformedFilesRaiseInvalidGraphic) {
   const BmpFields good = Layout([&](BmpFields& s) { s.pixels = Bytes(16, 0); });
   auto with = [&](auto change) {
@@ -202,8 +275,6 @@ TEST(BmpCodec, MalformedFilesRaiseInvalidGraphic) {
       {"palette larger than the depth", with([](BmpFields& s) { s.bits = 1, s.colorsUsed = 3, s.extra = Bytes(12); })},
       {"masks missing", [&] { Bytes b = patched(30, 3, 4); Put(b, 28, 32, 2); b.resize(14 + 40 + 4); return b; }()},
       {"top-down RLE", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.height = -2, s.extra = kRedBlue, s.pixels = {0, 1}; })},
-      {"RLE run past the row", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {3, 1, 0, 1}; })},
-      {"RLE literal past the row", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 3, 1, 1, 1, 0, 0, 1}; })},
       {"RLE lines past the bottom", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 0, 0, 0, 0, 0, 0, 1}; })},
       {"RLE delta past the end", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {0, 2, 5, 0, 0, 1}; })},
       {"RLE without its end", with([](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {2, 1}; })},
@@ -335,8 +406,9 @@ TEST(BmpCodec, DrawingAtNaturalSizeReadsOnlyWhatTheTargetShows) {
   std::remove(path.c_str());
 }
 
-TEST(BmpCodec, RunLengthBombsFailWithoutTakingTheirClaimedSize) {
-  // Only an end code after the header: every pixel of the picture would be made up.
+TEST(BmpCodec, RunLengthBombsCostOnlyWhatTheyHold) {
+  // Only an end code after a header claiming a huge picture: a picture of index 0, of which
+  // only what is drawn is read.
   const BmpFields bombs[] = {
       Layout([&](BmpFields& s) { s.width = 32767; s.height = 32767; s.bits = 8; s.compression = 1; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = {0, 1}; }),
       Layout([&](BmpFields& s) { s.width = 0x7FFFFFFF; s.height = 1; s.bits = 4; s.compression = 2; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = {0, 1}; }),
@@ -350,7 +422,8 @@ TEST(BmpCodec, RunLengthBombsFailWithoutTakingTheirClaimedSize) {
     picture.LoadFromStream(m);
     EXPECT_EQ(picture.Width(), bomb.width);
     TBitmap target(600, 600, pf32bit);
-    EXPECT_THROW(target.Canvas()->Draw((600 - picture.Width()) / 2, (600 - picture.Height()) / 2, &picture), EInvalidGraphic);
+    target.Canvas()->Draw((600 - picture.Width()) / 2, (600 - picture.Height()) / 2, &picture);
+    EXPECT_EQ(target.GetPixel(300, 299), clRed);
   }
 }
 
