@@ -37,6 +37,7 @@ text_inside() {
   local left=${BASH_REMATCH[3]} right=$((BASH_REMATCH[3] + BASH_REMATCH[1]))
   [ "$left" -ge 6 ] && [ "$right" -le $((WIDTH - 6)) ] ||
     fail "the box's text spans columns $left to $right of its $WIDTH"
+  echo "the box's text spans columns $left to $right of its $WIDTH"
 }
 
 # The size report, then the Japanese run's picture for comparison.
