@@ -105,6 +105,8 @@ void RegisterMainForm1() {
 TMainForm1::TMainForm1(TComponent* Owner) : TForm(Owner) {
   RegisterMainForm1();
   ReadComponentRes(this);
+  // In the user's language; the definition holds the original.
+  SetCaption(EditionTexts.Caption);
   FEntrySide = EntrySideOfMinute(EntranceMinute());
   const TPoint at = ProvisionalPosition(FEntrySide, ScreenSize());
   SetTop(at.Y);
@@ -306,8 +308,7 @@ void TMainForm1::Button1Click(TObject* /*Sender*/) {
   WriteFileReplacing(fileName, jpeg->Data());
   jpeg.reset();
   MessageBeep(MB_OK);
-  const std::string report =
-      IntToStr(Image2->Width()) + SSizeSeparator + IntToStr(Image2->Height()) + EditionTexts.SavedMessage;
+  const std::string report = Format(EditionTexts.SavedReport, {Image2->Width(), Image2->Height()});
   if (FBatch)
     FBatch->Saved(report);
   else

@@ -4,6 +4,7 @@
 #include "platform/base/CommandLine.h"
 #include "platform/base/FileNames.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/StringFunctions.h"
 
 std::vector<std::string> TPictureBatch::PicturesOf(const TCommandLine& args) {
   if (args.ParamCount() < 2) return {};
@@ -24,7 +25,7 @@ TPictureBatch::TPictureBatch(std::vector<std::string> sourcePaths) : FSourcePath
 
 void TPictureBatch::Note(const std::string& text) {
   const std::string& path = Current();
-  FLines.push_back(ExtractFileName(path.substr(0, path.size() - 1)) + SReportLineSeparator + text);
+  FLines.push_back(Format(SReportLine, {ExtractFileName(path.substr(0, path.size() - 1)), text}));
   ++FNext;
 }
 

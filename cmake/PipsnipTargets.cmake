@@ -54,8 +54,10 @@ function(pipsnip_unit_tests area)
   target_include_directories(test_${area} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(test_${area} PRIVATE
     PIPSNIP_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PIPSNIP_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # In the C locale the programs show their Japanese originals, whatever the desktop's language
+  # (LANGUAGE included).
   gtest_discover_tests(test_${area}
-    PROPERTIES ENVIRONMENT "PIPSNIP_BACKEND=headless" LABELS unit
+    PROPERTIES ENVIRONMENT "PIPSNIP_BACKEND=headless" ENVIRONMENT_MODIFICATION "LC_ALL=set:C" LABELS unit
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -13,6 +13,10 @@ packages=(
   qt6-base-dev libgl-dev libxcb1-dev libwayland-dev
   xvfb xdotool x11-utils x11-apps imagemagick libvips-tools openbox xfwm4 dbus weston qt6-wayland at-spi2-core python3-gi gir1.2-atspi-2.0
   desktop-file-utils dpkg-dev file mailcap xdg-utils libglib2.0-bin shared-mime-info valgrind time
+  # the message catalogues: msgfmt builds them, xgettext checks that every shown text is in them
+  gettext
+  # the tests run the programs in Japanese and English locales (generated below)
+  locales
 )
 
 missing=()
@@ -27,3 +31,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The locales the language tests run the programs in.
+for locale in ja_JP.UTF-8 en_US.UTF-8; do
+  if ! locale -a | grep -qix "${locale/UTF-8/utf8}"; then
+    echo "setup: generating the locale $locale"
+    if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+    $sudo localedef -i "${locale%%.*}" -f UTF-8 "$locale"
+  fi
+done

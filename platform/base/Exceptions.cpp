@@ -1,25 +1,22 @@
 #include "platform/base/Exceptions.h"
 
 #include "platform/base/ResourceStrings.h"
-
-namespace {
-std::string ReplaceFirst(std::string text, const std::string& marker, const std::string& value) {
-  auto at = text.find(marker);
-  if (at != std::string::npos) text.replace(at, marker.size(), value);
-  return text;
-}
-}  // namespace
+#include "platform/base/StringFunctions.h"
 
 EFCreateError EFCreateError::ForFile(const std::string& fileName) {
-  return EFCreateError(ReplaceFirst(SFCreateError, "%s", fileName));
+  return EFCreateError(Format(SFCreateError, {fileName}));
 }
 
 EFOpenError EFOpenError::ForFile(const std::string& fileName) {
-  return EFOpenError(ReplaceFirst(SFOpenError, "%s", fileName));
+  return EFOpenError(Format(SFOpenError, {fileName}));
 }
 
 EInvalidGraphic::EInvalidGraphic() : Exception(SInvalidBitmap) {}
 
+EInvalidGraphic EInvalidGraphic::Damaged(const std::string& format, const std::string& what) {
+  return EInvalidGraphic(Format(SDamagedPicture, {format, what}));
+}
+
 EJPEG::EJPEG(int messageNumber)
-    : EInvalidGraphic(ReplaceFirst(SJPEGError, "%d", std::to_string(messageNumber))),
+    : EInvalidGraphic(Format(SJPEGError, {messageNumber})),
       number_(messageNumber) {}

@@ -1,8 +1,10 @@
 #pragma once
 // The exception family. Every failure the toolkit reports is an Exception with a message
-// meant for the user; the named classes carry the toolkit's own texts.
+// meant for the user, in the user's language; the named classes carry the toolkit's own texts.
 #include <exception>
 #include <string>
+
+#include "platform/base/Translate.h"
 
 class Exception : public std::exception {
  public:
@@ -41,6 +43,8 @@ class EInvalidGraphic : public Exception {
  public:
   EInvalidGraphic();
   explicit EInvalidGraphic(std::string message) : Exception(std::move(message)) {}
+  // Damaged picture data: "<format> イメージが不正です (<what>)".
+  static EInvalidGraphic Damaged(const std::string& format, const std::string& what);
 };
 
 // "JPEG エラー #%d" with libjpeg's message number.

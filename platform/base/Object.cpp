@@ -8,6 +8,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/ResourceStrings.h"
+#include "platform/base/StringFunctions.h"
 
 std::string TObject::ClassName() const {
   const char* mangled = typeid(*this).name();
@@ -32,8 +33,5 @@ void TPersistent::AssignTo(TPersistent* dest) const { dest->AssignError(this); }
 
 void TPersistent::AssignError(const TPersistent* source) const {
   std::string sourceName = source != nullptr ? source->ClassName() : "nil";
-  std::string text = SAssignError;
-  text.replace(text.find("%s"), 2, sourceName);
-  text.replace(text.find("%s"), 2, ClassName());
-  throw EConvertError(text);
+  throw EConvertError(Format(SAssignError, {sourceName, ClassName()}));
 }

@@ -10,12 +10,9 @@
 #include <limits>
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ResourceStrings.h"
 
 namespace {
-constexpr const char* kReadError = "ストリーム読み込みエラー";
-constexpr const char* kWriteError = "ストリーム書き込みエラー";
-constexpr const char* kSeekError = "ストリームの位置が不正です";
-
 // Repeats a read or write until count bytes have moved, the file ends or it fails.
 template <class Op>
 std::size_t Transfer(std::size_t count, Op op) {
@@ -31,11 +28,11 @@ std::size_t Transfer(std::size_t count, Op op) {
 }  // namespace
 
 void TStream::ReadBuffer(void* buffer, std::size_t count) {
-  if (count != 0 && Read(buffer, count) != count) throw EReadError(kReadError);
+  if (count != 0 && Read(buffer, count) != count) throw EReadError(SReadError);
 }
 
 void TStream::WriteBuffer(const void* buffer, std::size_t count) {
-  if (count != 0 && Write(buffer, count) != count) throw EWriteError(kWriteError);
+  if (count != 0 && Write(buffer, count) != count) throw EWriteError(SWriteError);
 }
 
 std::int64_t TStream::Size() {
@@ -87,13 +84,13 @@ std::int64_t TByteViewStream::Seek(std::int64_t offset, TSeekOrigin origin) {
                       : origin == soCurrent ? static_cast<std::int64_t>(FPosition)
                                             : static_cast<std::int64_t>(FSize);
   if (offset < -base || offset > std::numeric_limits<std::int64_t>::max() - base) {
-    throw EStreamError(kSeekError);
+    throw EStreamError(SSeekError);
   }
   FPosition = static_cast<std::size_t>(base + offset);
   return base + offset;
 }
 
-void TByteViewStream::SetSize(std::int64_t) { throw EWriteError(kWriteError); }
+void TByteViewStream::SetSize(std::int64_t) { throw EWriteError(SWriteError); }
 
 // ---- TMemoryStream
 
@@ -118,14 +115,14 @@ std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin) {
                       : origin == soCurrent ? static_cast<std::int64_t>(FPosition)
                                             : static_cast<std::int64_t>(FData.size());
   if (offset < -base || offset > std::numeric_limits<std::int64_t>::max() - base) {
-    throw EStreamError(kSeekError);
+    throw EStreamError(SSeekError);
   }
   FPosition = static_cast<std::size_t>(base + offset);
   return base + offset;
 }
 
 void TMemoryStream::SetSize(std::int64_t size) {
-  if (size < 0) throw EStreamError(kSeekError);
+  if (size < 0) throw EStreamError(SSeekError);
   FData.resize(static_cast<std::size_t>(size));
   FPosition = std::min(FPosition, FData.size());
 }
@@ -183,11 +180,11 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count) {
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
   int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
   off_t at = ::lseek(FHandle, static_cast<off_t>(offset), whence);
-  if (at < 0) throw EStreamError(kSeekError);
+  if (at < 0) throw EStreamError(SSeekError);
   return at;
 }
 
 void TFileStream::SetSize(std::int64_t size) {
-  if (size < 0 || ::ftruncate(FHandle, static_cast<off_t>(size)) != 0) throw EWriteError(kWriteError);
+  if (size < 0 || ::ftruncate(FHandle, static_cast<off_t>(size)) != 0) throw EWriteError(SWriteError);
   if (Position() > size) SetPosition(size);
 }

@@ -90,9 +90,20 @@ std::string Format(std::string_view format, std::initializer_list<TFormatArg> ar
       out += '%';
       continue;
     }
-    if (next == args.end()) FormatError(format);
-    const TFormatArg& arg = *next++;
-    switch (conversion) {
+    const TFormatArg* chosen = nullptr;
+    if (conversion >= '1' && conversion <= '9') {
+      std::size_t position = 0;
+      while (i < format.size() && format[i] >= '0' && format[i] <= '9' && position <= args.size())
+        position = position * 10 + static_cast<std::size_t>(format[i++] - '0');
+      if (i + 1 >= format.size() || format[i] != '$' || position > args.size()) FormatError(format);
+      chosen = args.begin() + (position - 1);
+      ++i;
+    } else {
+      if (next == args.end()) FormatError(format);
+      chosen = next++;
+    }
+    const TFormatArg& arg = *chosen;
+    switch (format[i]) {
       case 's':
         if (!arg.FIsText) FormatError(format);
         out += arg.FText;

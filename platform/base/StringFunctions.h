@@ -26,8 +26,9 @@ class TFormatArg {
 };
 
 // Replaces %s (text), %d (decimal), %x (upper-case hex) and %% in format, taking the
-// arguments in order. A missing argument, one of the wrong kind or another conversion
-// raises EConvertError.
+// arguments in order; %N$s, %N$d and %N$x take the Nth argument (from 1), so that a translated
+// format may put them in its own order. A missing argument, one of the wrong kind or another
+// conversion raises EConvertError.
 std::string Format(std::string_view format, std::initializer_list<TFormatArg> args);
 
 // The decimal digits, with a leading '-' when negative.

@@ -34,7 +34,7 @@ class TBitmapCanvas : public TCanvas {
 };
 
 namespace {
-const char* const kOutOfMemory = "ビットマップが大きすぎます";
+const TResourceString kOutOfMemory{N_("ビットマップが大きすぎます")};
 
 std::size_t CheckedBytes(int width, int height, int bits) {
   std::size_t stride = TBitmap::StrideOf(width, bits);
@@ -212,7 +212,7 @@ void TBitmap::SetPalette(std::vector<TColor> palette) {
 
 std::uint8_t* TBitmap::CheckedScanLine(int y) {
   Realize();
-  if (y < 0 || y >= FHeight) throw EInvalidGraphic("スキャンラインの番号が範囲外です");
+  if (y < 0 || y >= FHeight) throw EInvalidGraphic(Translate("スキャンラインの番号が範囲外です"));
   return FBits.data() + static_cast<std::size_t>(y) * FStride;
 }
 

@@ -4,30 +4,34 @@
 #include <initializer_list>
 
 #include "platform/base/StringFunctions.h"
+#include "platform/base/Translate.h"
 #include "platform/ui/Application.h"
 
 namespace {
 
 struct TButtonInfo {
-  const char* Text;
+  const char* Text;  // translated when shown
   TModalResult Result;
 };
 
 // In TMsgDlgBtn order; mbHelp has no entry.
 constexpr TButtonInfo kButtons[] = {
-    {"はい(&Y)", mrYes},           {"いいえ(&N)", mrNo},        {"OK", mrOk},
-    {"キャンセル", mrCancel},      {"中止(&A)", mrAbort},       {"再試行(&R)", mrRetry},
-    {"無視(&I)", mrIgnore},        {"すべて(&A)", mrAll},       {"すべていいえ(&O)", mrNoToAll},
-    {"すべてはい(&A)", mrYesToAll},
+    // TRANSLATORS: a message box's buttons; '&' marks the key that answers with the button.
+    {N_("はい(&Y)"), mrYes},           {N_("いいえ(&N)"), mrNo},        {N_("OK"), mrOk},
+    {N_("キャンセル"), mrCancel},      {N_("中止(&A)"), mrAbort},       {N_("再試行(&R)"), mrRetry},
+    {N_("無視(&I)"), mrIgnore},        {N_("すべて(&A)"), mrAll},       {N_("すべていいえ(&O)"), mrNoToAll},
+    {N_("すべてはい(&A)"), mrYesToAll},
 };
 
 struct TTypeInfo {
-  const char* Caption;  // null: the application's title
+  const char* Caption;  // null: the application's title; else translated when shown
   TMessageBoxIcon Icon;
 };
 
 constexpr TTypeInfo kTypes[] = {
-    {"警告", mbiWarning}, {"エラー", mbiError}, {"情報", mbiInformation}, {"確認", mbiQuestion}, {nullptr, mbiNone},
+    // TRANSLATORS: the captions of message boxes by their kind.
+    {N_("警告"), mbiWarning}, {N_("エラー"), mbiError}, {N_("情報"), mbiInformation}, {N_("確認"), mbiQuestion},
+    {nullptr, mbiNone},
 };
 
 std::string Title() { return Application != nullptr ? Application->Title() : std::string(); }
@@ -47,7 +51,7 @@ void ShowMessage(const std::string& Msg) {
   TMessageBoxRequest request;
   request.Caption = Title();
   request.Text = Msg;
-  request.Buttons = {{"OK", mrOk}};
+  request.Buttons = {{Translate(kButtons[mbOK].Text), mrOk}};
   Application->MessageBox(request);
 }
 
@@ -55,11 +59,12 @@ TModalResult MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButt
   if (Application == nullptr) return mrNone;
   const TTypeInfo& type = kTypes[DlgType];
   TMessageBoxRequest request;
-  request.Caption = type.Caption != nullptr ? std::string(type.Caption) : Title();
+  request.Caption = type.Caption != nullptr ? std::string(Translate(type.Caption)) : Title();
   request.Text = Msg;
   request.Icon = type.Icon;
   for (int b = mbYes; b <= mbYesToAll; ++b)
-    if (Buttons.Contains(static_cast<TMsgDlgBtn>(b))) request.Buttons.push_back({kButtons[b].Text, kButtons[b].Result});
+    if (Buttons.Contains(static_cast<TMsgDlgBtn>(b)))
+      request.Buttons.push_back({Translate(kButtons[b].Text), kButtons[b].Result});
   if (request.Buttons.empty()) return mrNone;
   request.DefaultButton = std::max(FirstPresent(request, {mrYes, mrOk}), 0);
   request.EscapeButton = FirstPresent(request, {mrCancel, mrNo, mrOk});

@@ -1,12 +1,9 @@
 #include "platform/ui/Image.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/ResourceStrings.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
-
-namespace {
-constexpr const char* SImageCanvasNeedsBitmap = "ビットマップを含むイメージだけが変更できます";
-}
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(std::make_unique<TPicture>()) {
   FPicture->OnChange = TNotifyEvent::Bind(this, &TImage::PictureChanged);

@@ -9,6 +9,9 @@ E2E_TMP=$(mktemp -d)
 E2E_PIDS=()       # started processes, Xvfb first
 E2E_PROGRAM=      # the program started last
 export PIPSNIP_BACKEND=qt
+# The Japanese originals, whatever the desktop's language (tests of the translations set their own).
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 # A cache folder of the test's own: no run depends on what an earlier one kept.
 export XDG_CACHE_HOME="$E2E_TMP/cache"
 

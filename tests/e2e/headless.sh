@@ -9,3 +9,6 @@ XDG_CACHE_HOME=$(mktemp -d)
 export XDG_CACHE_HOME
 trap 'chmod -R u+w "$work"; rm -rf "$work" "$XDG_CACHE_HOME"' EXIT
 export PIPSNIP_BACKEND=headless
+# The Japanese originals, whatever the desktop's language (tests of the translations set their own).
+export LC_ALL=C.UTF-8
+unset LANGUAGE

@@ -43,13 +43,14 @@ dpkg_root -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg
 mkdir "$work/pictures"
 cp "$samples/harbour.jpg" "$work/pictures/"
 status=0
-PIPSNIP_BACKEND=headless timeout 60 "$root/usr/bin/pipsnip-heart" "$work/pictures/harbour.jpg" \
+# In English: the report from the package's catalogue, the file under its one name.
+LC_ALL=en_US.UTF-8 PIPSNIP_BACKEND=headless timeout 60 "$root/usr/bin/pipsnip-heart" "$work/pictures/harbour.jpg" \
   >"$work/run.log" 2>&1 || status=$?
 [ "$status" -eq 0 ] || { cat "$work/run.log"; fail "pipsnip-heart exited with $status"; }
 output="$work/pictures/ルビナ ～ harbour.jpg"
 [ -f "$output" ] || { cat "$work/run.log"; ls "$work/pictures"; fail "no $output"; }
 [ "$(head -c 3 "$output" | od -An -tx1 | tr -d ' ')" = ffd8ff ] || fail "$output is not a JPEG"
-grep -q "のルビナ形式で保存しました。" "$work/run.log" || { cat "$work/run.log"; fail "no save report"; }
+grep -q "Saved in Rubina style at 600 x 600." "$work/run.log" || { cat "$work/run.log"; fail "no save report in English"; }
 
 . "$here/qt_module_check.sh"
 check_qt_module "$root/usr/bin/pipsnip-heart"

@@ -18,7 +18,7 @@ using pipsnip::detail::RaiseDamaged;
 
 namespace {
 
-constexpr const char* STooLarge = "HEIF イメージが大きすぎます (%d x %d)";
+constexpr TResourceString STooLarge{N_("HEIF イメージが大きすぎます (%d x %d)")};
 
 struct FreeContext {
   void operator()(heif_context* context) const { heif_context_free(context); }

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr const char* SUnknownExtension = "画像ファイルの拡張子 (.%s) は読み込めません";
-constexpr const char* SUnknownClass = "画像の種類 %s は扱えません";
-constexpr const char* SUnknownContent = "%s は読み込める形式の画像ではありません";
+constexpr TResourceString SUnknownExtension{N_("画像ファイルの拡張子 (.%s) は読み込めません")};
+constexpr TResourceString SUnknownClass{N_("画像の種類 %s は扱えません")};
+constexpr TResourceString SUnknownContent{N_("%s は読み込める形式の画像ではありません")};
 
 // How many first bytes of a file the content tests see.
 constexpr std::size_t kSignatureBytes = 64;

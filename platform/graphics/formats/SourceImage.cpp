@@ -121,7 +121,7 @@ void BlendOntoWhite(const std::uint8_t* bgra, std::uint8_t* bgr, int count) {
 }
 
 void RaiseDamaged(const char* format, const std::string& what) {
-  throw EInvalidGraphic(std::string(format) + " イメージが不正です (" + what + ")");
+  throw EInvalidGraphic::Damaged(format, what);
 }
 
 }  // namespace pipsnip::detail

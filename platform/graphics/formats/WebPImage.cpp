@@ -18,8 +18,8 @@ using pipsnip::detail::RaiseDamaged;
 
 namespace {
 
-constexpr const char* SAnimatedWebP = "アニメーションの WebP イメージは読み込めません";
-constexpr const char* STooLarge = "WebP イメージが大きすぎます";
+constexpr TResourceString SAnimatedWebP{N_("アニメーションの WebP イメージは読み込めません")};
+constexpr TResourceString STooLarge{N_("WebP イメージが大きすぎます")};
 
 // The bytes of the RIFF container, read into memory (a file may carry more after it). A lossy
 // picture of the largest size WebP allows takes a few tens of megabytes; larger files are

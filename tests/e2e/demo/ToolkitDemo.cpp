@@ -29,6 +29,7 @@
 
 #include "platform/program/DesktopBackend.h"
 #include "platform/backend/qt/QtBackend.h"
+#include "platform/base/Translate.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Region.h"
@@ -211,7 +212,7 @@ class TDemoForm : public TForm {
     }
     FInDialog = true;
     FBoxOpen = true;
-    const TModalResult answer = MessageDlg("スタンプを保存しますか?", mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0);
+    const TModalResult answer = MessageDlg(Translate("スタンプを保存しますか?"), mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0);
     FBoxOpen = false;
     FStarter->SetEnabled(false);
     const char* name = answer == mrYes ? "Yes" : answer == mrNo ? "No" : "other";

@@ -32,6 +32,15 @@ TEST(Format, RefusesBadFormatsAndArguments) {
     EXPECT_THROW(Format(c.format, c.args), EConvertError) << c.format;
 }
 
+TEST(Format, TakesNumberedArgumentsInTheFormatsOrder) {
+  EXPECT_EQ(Format("%1$d x %2$d のルビナ形式で保存しました。", {600, 450}), "600 x 450 のルビナ形式で保存しました。");
+  EXPECT_EQ(Format("%2$s, then %1$s", {"a", "b"}), "b, then a");
+  EXPECT_EQ(Format("%1$s%1$s %3$x", {"ab", 7, 255}), "abab FF");
+  EXPECT_EQ(Format("%1$s: %2$s", {"港.jpg", "%1$s"}), "港.jpg: %1$s");  // arguments are not formats
+  for (const char* bad : {"%0$s", "%3$s", "%1s", "%1$", "%1$d", "%12345678901234567890$s", "%1$q"})
+    EXPECT_THROW(Format(bad, {"a", "b"}), EConvertError) << bad;
+}
+
 TEST(IntToStr, Digits) {
   EXPECT_EQ(IntToStr(0), "0");
   EXPECT_EQ(IntToStr(600), "600");

@@ -217,7 +217,7 @@ TEST(BmpCodec, RunLengthStreamsMayEndEarlyOrWithoutTheirEndCode) {
           Load(file, b);
           ADD_FAILURE() << "loaded";
         } catch (const EInvalidGraphic& e) {
-          EXPECT_STREQ(e.what(), SInvalidBitmap);
+          EXPECT_EQ(std::string(e.what()), std::string(SInvalidBitmap));
         }
         continue;
       }

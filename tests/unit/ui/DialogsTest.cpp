@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/unit/ScopedLanguage.h"
 
 namespace {
 
@@ -43,6 +44,41 @@ TEST_F(DialogsTest, EscAndDefaultFollowTheButtonsAsked) {
     EXPECT_EQ(box.Buttons.at(static_cast<std::size_t>(box.DefaultButton)).Text, c.defaultText);
   }
   EXPECT_EQ(MessageDlg("nothing to press", mtError, {}, 0), mrNone);
+}
+
+TEST_F(DialogsTest, CaptionsAndButtonsAreInTheUsersLanguage) {
+  const struct {
+    const char* Locale;
+    const char* Caption;
+    const char* Yes;
+    const char* No;
+    const char* Ok;
+  } cases[] = {
+      {"en_US.UTF-8", "Confirm", "&Yes", "&No", "OK"},
+      {"ja_JP.UTF-8", "確認", "はい(&Y)", "いいえ(&N)", "OK"},
+      {"C.UTF-8", "確認", "はい(&Y)", "いいえ(&N)", "OK"},
+  };
+  for (const auto& c : cases) {
+    TScopedLanguage language(c.Locale);
+    EXPECT_EQ(MessageDlg("?", mtConfirmation, {mbYes, mbNo}, 0), mrNo);
+    const TMessageBoxRequest& box = LastBox();
+    EXPECT_EQ(box.Caption, c.Caption);
+    ASSERT_EQ(box.Buttons.size(), 2u);
+    EXPECT_EQ(box.Buttons[0].Text, c.Yes);
+    EXPECT_EQ(box.Buttons[1].Text, c.No);
+    ShowMessage("!");
+    EXPECT_EQ(LastBox().Buttons.at(0).Text, c.Ok);
+  }
+  TScopedLanguage english("en_US.UTF-8");
+  const char* captions[] = {"Warning", "Error", "Information"};
+  for (TMsgDlgType type : {mtWarning, mtError, mtInformation}) {
+    MessageDlg("!", type, {mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbCancel}, 0);
+    EXPECT_EQ(LastBox().Caption, captions[type]);
+  }
+  std::vector<std::string> buttons;
+  for (const TMessageBoxButton& b : LastBox().Buttons) buttons.push_back(b.Text);
+  EXPECT_EQ(buttons,
+            (std::vector<std::string>{"Cancel", "&Abort", "&Retry", "&Ignore", "&All", "N&o to All", "Yes to &All"}));
 }
 
 TEST_F(DialogsTest, ShowMessageIsCaptionedWithTheTitleWithoutIcon) {

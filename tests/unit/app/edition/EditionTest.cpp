@@ -12,6 +12,7 @@
 #include "controls/ClearPanel.h"
 #include "platform/graphics/Region.h"
 #include "platform/ui/WinControl.h"
+#include "tests/unit/ScopedLanguage.h"
 #include "tests/unit/app/ProgramFixture.h"
 
 using namespace apptest;
@@ -23,14 +24,19 @@ struct TEditionData {
   const char* Caption;
   const char* Prefix;
   const char* Saved;
+  const char* EnglishCaption;
+  const char* EnglishSaved;  // for a 600 x 600 picture
 };
 
 // The prefixes hold the full-width tilde U+FF5E (not the wave dash U+301C), the captions end in
 // the full-width exclamation mark U+FF01.
 constexpr TEditionData kEditions[] = {
-    {"heart", "ルビナでカット\uFF01", "ルビナ \uFF5E ", " のルビナ形式で保存しました\u3002"},
-    {"clover", "ミドナでカット\uFF01", "ミドナ \uFF5E ", " のミドナ形式で保存しました\u3002"},
-    {"spade", "ソルナでカット\uFF01", "ソルナ \uFF5E ", " のソルナ形式で保存しました\u3002"},
+    {"heart", "ルビナでカット\uFF01", "ルビナ \uFF5E ", " のルビナ形式で保存しました\u3002", "Cut with Rubina!",
+     "Saved in Rubina style at 600 x 600."},
+    {"clover", "ミドナでカット\uFF01", "ミドナ \uFF5E ", " のミドナ形式で保存しました\u3002", "Cut with Midona!",
+     "Saved in Midona style at 600 x 600."},
+    {"spade", "ソルナでカット\uFF01", "ソルナ \uFF5E ", " のソルナ形式で保存しました\u3002", "Cut with Solna!",
+     "Saved in Solna style at 600 x 600."},
 };
 
 const TEditionData& ThisEdition() {
@@ -72,4 +78,15 @@ TEST_F(ProgramTest, EditionShowsItsCaptionAndSuitThenSavesAndReportsInItsWords) 
   EXPECT_TRUE(*shape == SuitRegion(edition.Suit));
   EXPECT_EQ(Desktop().Events, (std::vector<std::string>{"beep, file saved", std::string("600 x 600") + edition.Saved}));
   EXPECT_EQ(Listing(), (std::vector<std::string>{"cat.jpg", Desktop().SavedFile.filename().string()}));
+}
+
+TEST_F(ProgramTest, EditionSpeaksEnglishButSavesUnderItsOneName) {
+  const TEditionData& edition = ThisEdition();
+  TScopedLanguage english("en_US.UTF-8");
+  WritePicture(Path("cat.jpg"), 800, 600);
+  Start({Path("cat.jpg").string()}, 45, {1024, 768}, std::string("/usr/bin/pipsnip-") + edition.Suit);
+  EXPECT_EQ(MainForm1->Caption(), edition.EnglishCaption);
+  Desktop().SavedFile = Path(std::string(edition.Prefix) + "cat.jpg");
+  Run();
+  EXPECT_EQ(Desktop().Events, (std::vector<std::string>{"beep, file saved", edition.EnglishSaved}));
 }

@@ -1,0 +1,11 @@
+// The clover edition's texts; the build takes the caption into the window definition.
+#include "app/Edition.h"
+
+const TEditionTexts EditionTexts{
+    TResourceString(N_("ミドナでカット！")),
+    // The same in every language: stored files and users' scripts rely on the names.
+    "ミドナ ～ ",
+    // TRANSLATORS: the report after a save: the saved picture's width and height, and the
+    // edition's name (Midona).
+    TResourceString(N_("%1$d x %2$d のミドナ形式で保存しました。")),
+};

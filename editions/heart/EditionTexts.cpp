@@ -1,0 +1,11 @@
+// The heart edition's texts; the build takes the caption into the window definition.
+#include "app/Edition.h"
+
+const TEditionTexts EditionTexts{
+    TResourceString(N_("ルビナでカット！")),
+    // The same in every language: stored files and users' scripts rely on the names.
+    "ルビナ ～ ",
+    // TRANSLATORS: the report after a save: the saved picture's width and height, and the
+    // edition's name (Rubina).
+    TResourceString(N_("%1$d x %2$d のルビナ形式で保存しました。")),
+};
