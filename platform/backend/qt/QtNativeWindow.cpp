@@ -114,6 +114,16 @@ void TQtNativeWindow::Present(const TBitmap& store, const TRect& dirty) {
   update(changed);
 }
 
+void TQtNativeWindow::SetBypassManager(bool bypass) {
+  if (BypassesManager() == bypass) return;
+  const bool shown = isVisible();
+  const QRect at = geometry();
+  // Hides the window; tool, frameless, on top and no focus stay as they were.
+  setWindowFlag(Qt::X11BypassWindowManagerHint, bypass);
+  setGeometry(at);
+  if (shown) show();
+}
+
 const QImage& TQtNativeWindow::Scaled(int ratio) {
   const QSize size = FImage.size() * ratio;
   if (FScaled.size() != size) {
