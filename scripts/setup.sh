@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev libgl-dev libxcb1-dev libwayland-dev
   xvfb xdotool x11-utils x11-apps imagemagick libvips-tools openbox xfwm4 dbus weston qt6-wayland at-spi2-core python3-gi gir1.2-atspi-2.0
   desktop-file-utils dpkg-dev file mailcap xdg-utils libglib2.0-bin shared-mime-info valgrind time
-  libcanberra-dev sound-theme-freedesktop
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   # The desktops the end-to-end tests run the programs under, and what they record the sound with.
   mutter kwin-x11 muffin cinnamon-settings-daemon xwayland sway grim pulseaudio pulseaudio-utils
 )

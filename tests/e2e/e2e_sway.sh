@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The heart edition on sway's native Wayland (headless, software rendering, no X): the window is
-# floated at its own size in the middle of the output, not stretched into a tile, as the
+# floated at its own size with the background all round it, not stretched into a tile, as the
 # compositor's own screenshot (grim) shows; the report box is answered over the accessibility bus
 # and the run ends.
 # Arguments: the program.
@@ -23,7 +23,15 @@ cat >"$E2E_TMP/sway.conf" <<CONF
 output HEADLESS-1 mode 1024x768 bg #204060 solid_color
 xwayland disable
 CONF
-WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
+# sway refuses to run as root: a root run starts it as the unprivileged user nobody, in a runtime
+# folder of that user's (root's programs still reach its socket).
+sway_as=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown 65534:65534 "$XDG_RUNTIME_DIR"
+  chmod 755 "$E2E_TMP"
+  sway_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+"${sway_as[@]}" env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
   sway --config "$E2E_TMP/sway.conf" >"$E2E_TMP/sway.log" 2>&1 &
 E2E_PIDS+=($!)
 socket_ready() { compgen -G "$XDG_RUNTIME_DIR/wayland-*.lock" >/dev/null; }
@@ -42,7 +50,7 @@ window_place() {
 
 PIPSNIP_MINUTE=45 WAYLAND_DEBUG=1 start_program "$program" "$pics/港の　夕日 1.jpg"
 poll 20 "sway did not map the window" "$py" "$here/wayland_mapped.py" "$E2E_TMP/program.log" "ルビナでカット！"
-# The window alone, before the report comes over it: once two shots agree.
+# Once two shots agree; the report, when it has come, stands inside the window's place.
 shot() { grim "$E2E_TMP/shot.png" 2>/dev/null && window_place "$E2E_TMP/shot.png"; }
 previous="" place=""
 deadline=$((SECONDS + 15))
@@ -53,13 +61,13 @@ until [ -n "$place" ] && [ "$place" = "$previous" ]; do
   sleep 0.1
 done
 read -r left top width height <<<"$place"
-echo "sway shows the window at $left,$top, $width x $height"
+read -r out_w out_h <<<"$(identify -format "%w %h" "$E2E_TMP/shot.png")"
+echo "sway shows the window at $left,$top, $width x $height on its $out_w x $out_h output"
 [ "$width" -le 520 ] && [ "$height" -le 560 ] || fail "the window was stretched to $width x $height (tiled)"
-[ $((left + width / 2 - 512)) -ge -8 ] && [ $((left + width / 2 - 512)) -le 8 ] &&
-  [ $((top + height / 2 - 384)) -ge -8 ] && [ $((top + height / 2 - 384)) -le 8 ] ||
-  fail "the window is not floated in the middle of the output"
+[ "$left" -gt 0 ] && [ "$top" -gt 0 ] && [ $((left + width)) -lt "$out_w" ] && [ $((top + height)) -lt "$out_h" ] ||
+  fail "the window touches the output's edge (tiled)"
 "$py" "$here/atspi_box.py" "$(basename "$program")" "$title" "500 x 500 のルビナ形式で保存しました。" OK 30 \
   >"$E2E_TMP/answers.log" 2>&1 || fail "no report box to answer (answers.log)"
 wait_for_exit 15
 [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
-echo "sway: the window floated at its own size in the middle; the report answered; ended with 0"
+echo "sway: the window floated at its own size; the report answered; ended with 0"

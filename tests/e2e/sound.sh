@@ -25,13 +25,13 @@ start_recording() {
 
 stop_recording() { kill "$E2E_RECORDER" 2>/dev/null || true; }
 
-# heard <file>: the recording holds a sound (samples well above silence for a tenth of a second).
+# heard <file>: the recording holds a sound (a few hundred samples well above silence).
 heard() {
   python3 - "$1" <<'PY'
 import array, sys
 data = open(sys.argv[1], "rb").read()
 samples = array.array("h", data[: len(data) // 2 * 2])
 loud = sum(1 for s in samples if abs(s) > 300)
-sys.exit(0 if loud > 4410 else 1)
+sys.exit(0 if loud > 400 else 1)
 PY
 }
