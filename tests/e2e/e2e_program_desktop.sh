@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The heart edition under a compositing desktop's window manager on Xvfb (mutter as on GNOME,
-# KWin as on KDE Plasma, muffin as on Cinnamon), judged from the screen's pixels: the size
+# The heart edition under a compositing desktop's window manager on Xvfb (mutter as on GNOME on
+# Xorg, KWin as on KDE Plasma, muffin as on Cinnamon), or in mutter's Wayland session on XWayland
+# as on GNOME's default session, judged from the screen's pixels: the size
 # report, the error report, the notice, the question and the report of several pictures each
 # show their own pixels on the screen where they are, a mouse click on a button answers each,
 # and the run ends with its status; the saved files are the headless run's byte for byte.
-# Arguments: the desktop (mutter, kwin, muffin; openbox and xfwm4 work too), the program.
+# Arguments: the desktop (mutter, kwin, muffin, mutter-wayland; openbox and xfwm4 work too), the
+# program.
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/program_inputs.sh"
 desktop=$1

@@ -37,9 +37,12 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
 }
 
-# start_wm <openbox|xfwm4|metacity|mutter|kwin|muffin>: a window manager on the display, once it
-# has announced itself on the root window. mutter, KWin and muffin composite, as on GNOME, KDE
-# Plasma and Cinnamon (with Mesa's software renderer on Xvfb).
+# start_wm <openbox|xfwm4|metacity|mutter|kwin|muffin|mutter-wayland>: a window manager on the
+# display, once it has announced itself on the root window. mutter, KWin and muffin composite, as
+# on GNOME, KDE Plasma and Cinnamon (with Mesa's software renderer on Xvfb). mutter-wayland is
+# mutter's Wayland session with XWayland, as GNOME's default session, nested in a window on the
+# display, so that the display shows what the compositor paints: programs then run on its
+# XWayland (DISPLAY) and Wayland sockets, and E2E_SCREEN_DISPLAY names the display that shows it.
 # The X server resets whenever its last client leaves, refusing connections meanwhile; one
 # client stays connected throughout, so that each program started finds it ready.
 hold_display() {
@@ -59,7 +62,7 @@ start_session_bus() {
 
 start_wm() {
   local tool=$1
-  case "$1" in kwin) tool=kwin_x11 ;; esac
+  case "$1" in kwin) tool=kwin_x11 ;; mutter-wayland) tool=mutter ;; esac
   require_tools "$tool"
   case "$1" in
     openbox) openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 & ;;
@@ -74,6 +77,30 @@ start_wm() {
       export XDG_RUNTIME_DIR=$E2E_TMP/runtime
       mkdir -m 700 -p "$XDG_RUNTIME_DIR"
       "$1" --x11 --replace --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+      ;;
+    mutter-wayland)
+      require_tools Xwayland
+      start_session_bus
+      export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+      # Open to all: a test may run the program as another user.
+      mkdir -m 755 -p "$XDG_RUNTIME_DIR"
+      # mutter starts XWayland and then the command, which notes the session's sockets.
+      MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --wayland --nested --wayland-display=pipsnip-e2e \
+        --sm-disable -- sh -c 'env >"$0.part" && mv "$0.part" "$0" && exec sleep 3600' "$E2E_TMP/session.env" \
+        >"$E2E_TMP/wm.log" 2>&1 &
+      E2E_PIDS+=($!)
+      poll 30 "mutter's session did not start" test -s "$E2E_TMP/session.env"
+      E2E_SCREEN_DISPLAY=$DISPLAY
+      local name
+      for name in DISPLAY XAUTHORITY WAYLAND_DISPLAY; do
+        export "$(grep "^$name=" "$E2E_TMP/session.env")"
+      done
+      chmod 644 "$XAUTHORITY"
+      chmod 777 "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
+      poll 20 "$1 did not start" wm_running
+      # The command, whose parent is mutter, ends with the test.
+      E2E_PIDS+=("$(pgrep -P "${E2E_PIDS[-1]}" sleep | head -n 1)")
+      return
       ;;
     kwin)
       start_session_bus
@@ -123,12 +150,14 @@ wait_for_exit() {
 }
 
 # box_seen <box>: the screen shows the box's own pixels where the box is, and they are a box's
-# (mostly the dialogue grey; without a compositor an obscured window reads as the screen).
+# (mostly the dialogue grey; without a compositor an obscured window reads as the screen). Under
+# mutter-wayland the screen is the nested session's window at the display's top-left corner.
 box_seen() {
   local X Y WIDTH HEIGHT diff grey
   geometry "$1" || return 1
   import -window "$1" -depth 8 "ppm:$E2E_TMP/box-own.ppm" 2>/dev/null || return 1
-  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 "ppm:$E2E_TMP/box-screen.ppm" || return 1
+  DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 \
+    "ppm:$E2E_TMP/box-screen.ppm" || return 1
   diff=$(compare -metric AE "$E2E_TMP/box-own.ppm" "$E2E_TMP/box-screen.ppm" null: 2>&1 || true)
   grey=$(convert "$E2E_TMP/box-own.ppm" -fill black +opaque '#efefef' -fill white -opaque '#efefef' \
     -format '%[fx:mean]' info:) || return 1
@@ -136,9 +165,11 @@ box_seen() {
   [ "$diff" = 0 ] && awk -v g="$grey" 'BEGIN { exit !(g > 0.5) }'
 }
 
-# see_box <box> [what]: waits until box_seen; fails with what the screen showed instead.
+# see_box <box> [what]: waits until box_seen; fails with what the screen showed instead. The
+# pointer goes to the screen's corner first: a compositor that paints it would cover the box.
 see_box() {
   local deadline=$((SECONDS + 10))
+  DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} xdotool mousemove 0 0
   until box_seen "$1"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       cp "$E2E_TMP/box-screen.ppm" "${E2E_KEEP:-$E2E_TMP}/unseen-box.ppm" 2>/dev/null || true
@@ -153,7 +184,7 @@ see_box() {
 click_button() {
   local X Y WIDTH HEIGHT
   geometry "$1" || fail "the box is gone"
-  xdotool mousemove $((X + WIDTH - 50 - ${2:-0} * 90)) $((Y + HEIGHT - 23)) click 1
+  DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} xdotool mousemove $((X + WIDTH - 50 - ${2:-0} * 90)) $((Y + HEIGHT - 23)) click 1
 }
 
 # find_window <exact title>: the id of the window with that title.
