@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# The heart edition on sway's native Wayland (headless, software rendering, no X): the window is
-# floated at its own size with the background all round it, not stretched into a tile, as the
-# compositor's own screenshot (grim) shows; the report box is answered over the accessibility bus
-# and the run ends.
+# The heart edition on sway (headless, software rendering), judged from the compositor's own
+# screenshot (grim). On native Wayland the window is floated at its own size with the background
+# all round it, not stretched into a tile; on XWayland the report shows its own pixels where it
+# is. The boxes are answered over the accessibility bus (headless sway has no input devices) and
+# each run ends.
 # Arguments: the program.
+
+# sway refuses to run as root, and its XWayland takes clients of its own user only: a root run
+# runs the whole test as the unprivileged user nobody.
+if [ "$(id -u)" -eq 0 ]; then
+  exec setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp bash "$0" "$@"
+fi
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/program_inputs.sh"
 program=$1
@@ -21,17 +28,10 @@ mkdir "$HOME"
 start_session_bus
 cat >"$E2E_TMP/sway.conf" <<CONF
 output HEADLESS-1 mode 1024x768 bg #204060 solid_color
-xwayland disable
+xwayland enable
+exec env >"$XDG_RUNTIME_DIR/sway.env.part" && mv "$XDG_RUNTIME_DIR/sway.env.part" "$XDG_RUNTIME_DIR/sway.env"
 CONF
-# sway refuses to run as root: a root run starts it as the unprivileged user nobody, in a runtime
-# folder of that user's (root's programs still reach its socket).
-sway_as=()
-if [ "$(id -u)" -eq 0 ]; then
-  chown 65534:65534 "$XDG_RUNTIME_DIR"
-  chmod 755 "$E2E_TMP"
-  sway_as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
-fi
-"${sway_as[@]}" env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
+WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 \
   sway --config "$E2E_TMP/sway.conf" >"$E2E_TMP/sway.log" 2>&1 &
 E2E_PIDS+=($!)
 socket_ready() { compgen -G "$XDG_RUNTIME_DIR/wayland-*.lock" >/dev/null; }
@@ -71,3 +71,18 @@ echo "sway shows the window at $left,$top, $width x $height on its $out_w x $out
 wait_for_exit 15
 [ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS"
 echo "sway: the window floated at its own size; the report answered; ended with 0"
+
+# The program on sway's XWayland.
+poll 20 "sway did not start its session" test -s "$XDG_RUNTIME_DIR/sway.env"
+export "$(grep '^DISPLAY=' "$XDG_RUNTIME_DIR/sway.env")"
+! grep -q '^XAUTHORITY=' "$XDG_RUNTIME_DIR/sway.env" || export "$(grep '^XAUTHORITY=' "$XDG_RUNTIME_DIR/sway.env")"
+E2E_SCREEN_GRIM=1
+rm -f "$pics"/ルビナ*
+PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg"
+box=$(wait_for_window "$title" 20)
+see_box "$box" "the size report on XWayland"
+"$py" "$here/atspi_box.py" "$(basename "$program")" "$title" "500 x 500 のルビナ形式で保存しました。" OK 30 \
+  >>"$E2E_TMP/answers.log" 2>&1 || fail "no report box to answer on XWayland (answers.log)"
+wait_for_exit 15
+[ "$E2E_STATUS" -eq 0 ] || fail "the program ended with $E2E_STATUS on XWayland"
+echo "sway with XWayland: the report seen above the window; answered; ended with 0"

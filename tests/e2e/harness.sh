@@ -151,13 +151,18 @@ wait_for_exit() {
 
 # box_seen <box>: the screen shows the box's own pixels where the box is, and they are a box's
 # (mostly the dialogue grey; without a compositor an obscured window reads as the screen). Under
-# mutter-wayland the screen is the nested session's window at the display's top-left corner.
+# mutter-wayland the screen is the nested session's window at the display's top-left corner; with
+# E2E_SCREEN_GRIM set, it is what the wlroots compositor's own screenshot (grim) shows.
 box_seen() {
   local X Y WIDTH HEIGHT diff grey
   geometry "$1" || return 1
   import -window "$1" -depth 8 "ppm:$E2E_TMP/box-own.ppm" 2>/dev/null || return 1
-  DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 \
-    "ppm:$E2E_TMP/box-screen.ppm" || return 1
+  if [ -n "${E2E_SCREEN_GRIM:-}" ]; then
+    grim -t ppm -g "$X,$Y ${WIDTH}x$HEIGHT" "$E2E_TMP/box-screen.ppm" 2>/dev/null || return 1
+  else
+    DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 \
+      "ppm:$E2E_TMP/box-screen.ppm" || return 1
+  fi
   diff=$(compare -metric AE "$E2E_TMP/box-own.ppm" "$E2E_TMP/box-screen.ppm" null: 2>&1 || true)
   grey=$(convert "$E2E_TMP/box-own.ppm" -fill black +opaque '#efefef' -fill white -opaque '#efefef' \
     -format '%[fx:mean]' info:) || return 1
@@ -169,7 +174,7 @@ box_seen() {
 # pointer goes to the screen's corner first: a compositor that paints it would cover the box.
 see_box() {
   local deadline=$((SECONDS + 10))
-  DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} xdotool mousemove 0 0
+  [ -n "${E2E_SCREEN_GRIM:-}" ] || DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} xdotool mousemove 0 0
   until box_seen "$1"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       cp "$E2E_TMP/box-screen.ppm" "${E2E_KEEP:-$E2E_TMP}/unseen-box.ppm" 2>/dev/null || true
