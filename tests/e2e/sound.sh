@@ -2,13 +2,15 @@
 # output is a null sink, and a recording of what is played to it.
 require_tools pulseaudio parec python3
 
-# start_sound_server: the server, on a socket in the test's folder, named in PULSE_SERVER.
+# start_sound_server: the server, on a socket in the test's folder, named in PULSE_SERVER. Its
+# sink never rewinds: a new stream would rewrite what the sink had rendered ahead, and the
+# recording, which has that part already, would miss the sound.
 start_sound_server() {
   local dir="$E2E_TMP/pulse"
   mkdir -p "$dir" "$E2E_TMP/pulse-home"
   HOME="$E2E_TMP/pulse-home" PULSE_RUNTIME_PATH="$dir" pulseaudio --daemonize=no -n --exit-idle-time=-1 \
     --disable-shm=yes --use-pid-file=no --load="module-native-protocol-unix auth-anonymous=1 socket=$dir/native" \
-    --load="module-null-sink sink_name=recorded" >"$E2E_TMP/pulse.log" 2>&1 &
+    --load="module-null-sink sink_name=recorded norewinds=1" >"$E2E_TMP/pulse.log" 2>&1 &
   E2E_PIDS+=($!)
   export PULSE_SERVER="unix:$dir/native"
   poll 20 "the sound server did not start" pactl_ready
@@ -16,14 +18,26 @@ start_sound_server() {
 
 pactl_ready() { pactl info >/dev/null 2>&1; }
 
-# start_recording <file>: records the null sink's monitor into the file (16-bit mono samples).
+# start_recording <file>: records the null sink's monitor into the file (16-bit mono samples),
+# once the server has the recording stream.
 start_recording() {
-  parec -d recorded.monitor --raw --format=s16le --rate=44100 --channels=1 >"$1" 2>"$E2E_TMP/parec.log" &
+  # At a short latency, so that the sink renders little ahead.
+  parec -d recorded.monitor --latency-msec=20 --raw --format=s16le --rate=44100 --channels=1 >"$1" 2>"$E2E_TMP/parec.log" &
   E2E_RECORDER=$!
   E2E_PIDS+=("$E2E_RECORDER")
+  # Recording before the caller goes on: what is played meanwhile would be lost.
+  poll 10 "the recording did not start" recording
 }
 
-stop_recording() { kill "$E2E_RECORDER" 2>/dev/null || true; }
+recording() { [ -n "$(pactl list short source-outputs 2>/dev/null)" ]; }
+
+stop_recording() {
+  kill "$E2E_RECORDER" 2>/dev/null || true
+  wait "$E2E_RECORDER" 2>/dev/null || true
+  poll 10 "the recording did not stop" not_recording
+}
+
+not_recording() { ! recording; }
 
 # heard <file>: the recording holds a sound (a few hundred samples well above silence).
 heard() {
