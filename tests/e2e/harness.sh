@@ -178,6 +178,7 @@ see_box() {
   until box_seen "$1"; do
     if [ "$SECONDS" -ge "$deadline" ]; then
       cp "$E2E_TMP/box-screen.ppm" "${E2E_KEEP:-$E2E_TMP}/unseen-box.ppm" 2>/dev/null || true
+      [ -z "${E2E_SCREEN_GRIM:-}" ] || grim "${E2E_KEEP:-$E2E_TMP}/unseen-screen.png" 2>/dev/null || true
       fail "${2:-the box} is not seen on the screen ($(cat "$E2E_TMP/box-seen.log" 2>/dev/null))"
     fi
     sleep 0.1
