@@ -183,6 +183,7 @@ void TMainForm1::StartNextPicture() {
     EndBatch();
     return;
   }
+  SetEntering(true);
   // Back to the state before the first tick: no picture on Image2, so that the size changes
   // rebuild the shape from the suit mask alone, the designed size, beyond the edge.
   Image2->Picture()->SetGraphic(nullptr);
@@ -232,6 +233,8 @@ void TMainForm1::Timer1Timer(TObject* Sender) {
     return;
   }
   Timer1->SetEnabled(false);
+  // Arrived: from here on the desktop stacks the window, below the report that follows.
+  SetEntering(false);
   try {
     Button1Click(Sender);
   } catch (...) {

@@ -17,6 +17,9 @@ packages=(
   gettext
   # the tests run the programs in Japanese and English locales (generated below)
   locales
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+  # The desktops the end-to-end tests run the programs under, and what they record the sound with.
+  mutter kwin-x11 muffin cinnamon-settings-daemon xwayland sway grim pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -147,6 +147,13 @@ class TBackend {
   // The icon the desktop shows for the window (read during the call only); an empty one
   // removes it.
   virtual void SetNativeWindowIcon(TNativeWindowId /*id*/, const TIcon& /*icon*/) {}
+  // A window's entrance: while it moves in on its own, every position the toolkit gives it must
+  // take effect exactly, so a backend on a desktop keeps it out of the window manager's reach.
+  // Once the entrance has ended it is the manager's window, kept above the others, so that the
+  // message boxes that follow stand above it on every desktop. New windows are entering. A box
+  // that opens while a window in view is still entering ends that entrance for as long as the
+  // box is open.
+  virtual void SetNativeWindowEntering(TNativeWindowId /*id*/, bool /*entering*/) {}
   // Puts the backing store on screen; dirty is the changed part in window coordinates. The store
   // is read during the call only and should have the window's size (extra pixels are ignored,
   // missing ones show as black).

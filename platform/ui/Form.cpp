@@ -163,6 +163,10 @@ void TCustomForm::Dispatch(TMessage& Message) {
   }
 }
 
+void TCustomForm::SetEntering(bool Value) {
+  if (HandleAllocated() && Application != nullptr) Application->WindowManager().SetEntering(WindowHandle(), Value);
+}
+
 void TCustomForm::CMTextChanged(TMessage& Message) {
   TCustomControl::CMTextChanged(Message);
   if (HandleAllocated() && Application != nullptr) {

@@ -49,6 +49,11 @@ class TCustomForm : public TCustomControl {
   // Deletes the form from the message loop, after the handler that asks has returned.
   void Release();
 
+  // Whether the form is moving in on its own, as a slide into view. A form's window is entering
+  // from its making until this says otherwise: the desktop then places it exactly where the form
+  // says; after the entrance the desktop stacks it, below the message boxes that follow.
+  void SetEntering(bool Value);
+
   // Runs OnCreate unless OldCreateOrder ran it already; exceptions from it are reported.
   virtual void AfterConstruction();
 

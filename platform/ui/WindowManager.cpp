@@ -156,6 +156,11 @@ void TWindowManager::SetTitle(HWND hwnd, const std::string& title) {
   if (w != nullptr && w->Parent == nullptr) FBackend.SetNativeWindowTitle(w->Native, title);
 }
 
+void TWindowManager::SetEntering(HWND hwnd, bool entering) {
+  TWindow* w = Find(hwnd);
+  if (w != nullptr && w->Parent == nullptr) FBackend.SetNativeWindowEntering(w->Native, entering);
+}
+
 void TWindowManager::SetIcon(const TIcon* icon) {
   FIcon = icon;
   const TIcon none;

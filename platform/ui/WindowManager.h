@@ -38,6 +38,8 @@ class TWindowManager {
   void SetBounds(HWND hwnd, const TRect& bounds);
   void SetVisible(HWND hwnd, bool visible);
   void SetTitle(HWND hwnd, const std::string& title);
+  // Whether the top-level window is moving in on its own (see TBackend::SetNativeWindowEntering).
+  void SetEntering(HWND hwnd, bool entering);
   // The icon of every top-level window, now and when made; null or empty: none. The icon
   // stays the caller's and must outlive the windows; call again when it changes.
   void SetIcon(const TIcon* icon);

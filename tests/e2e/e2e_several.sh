@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Three pictures given to one run of the heart edition, under a window manager (openbox): the
-# JPEG slides in and is saved, the window goes back beyond its edge, the BMP slides in and is
-# saved, the one that is no picture is skipped; then one report, a line per picture, above the
-# window; Enter ends the run with status 1.
-# Arguments: the program, then programprobe.
+# Three pictures given to one run of the heart edition, under a window manager (openbox unless
+# named): the JPEG slides in and is saved, the window goes back beyond its edge, the BMP slides in
+# and is saved, the one that is no picture is skipped; then one report, a line per picture, above
+# the window and seen on the screen; Enter ends the run with status 1.
+# Arguments: the program, programprobe, then the window manager.
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/program_inputs.sh"
 program=$1
 probe=$2
 start_xvfb 2048x768
 hold_display
-start_wm openbox
+start_wm "${3:-openbox}"
 
 title="ピップスニップ×４"
 pics="$E2E_TMP/写真 フォルダ"
@@ -39,6 +39,7 @@ seen=$(awk '
 echo "two slides in turn, each file saved before the next slide ($(wc -l <"$E2E_TMP/samples") samples)"
 
 poll 10 "the report is not above the program's window" stacked_above "$box" "$window"
+see_box "$box" "the report"
 same_box "$box" none "港の　夕日 1.jpg: 500 x 500 のルビナ形式で保存しました。
 メモ.jpg: $pics/メモ.jpg の中身は、このプログラムが読める形式の画像ではありません.
 ハート　絵.BMP: 450 x 450 のルビナ形式で保存しました。"

@@ -40,8 +40,12 @@ start_xvfb() {
   export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
 }
 
-# start_wm <openbox|xfwm4|metacity>: a window manager on the display, once it has announced
-# itself on the root window.
+# start_wm <openbox|xfwm4|metacity|mutter|kwin|muffin|mutter-wayland>: a window manager on the
+# display, once it has announced itself on the root window. mutter, KWin and muffin composite, as
+# on GNOME, KDE Plasma and Cinnamon (with Mesa's software renderer on Xvfb). mutter-wayland is
+# mutter's Wayland session with XWayland, as GNOME's default session, nested in a window on the
+# display, so that the display shows what the compositor paints: programs then run on its
+# XWayland (DISPLAY) and Wayland sockets, and E2E_SCREEN_DISPLAY names the display that shows it.
 # The X server resets whenever its last client leaves, refusing connections meanwhile; one
 # client stays connected throughout, so that each program started finds it ready.
 hold_display() {
@@ -49,20 +53,65 @@ hold_display() {
   E2E_PIDS+=($!)
 }
 
+# start_session_bus: a private session bus for the desktop, ended with the test.
+start_session_bus() {
+  require_tools dbus-daemon
+  local address pid
+  { read -r address && read -r pid; } < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) ||
+    fail "no session bus"
+  E2E_PIDS+=("$pid")
+  export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
 start_wm() {
-  require_tools "$1"
+  local tool=$1
+  case "$1" in kwin) tool=kwin_x11 ;; mutter-wayland) tool=mutter ;; esac
+  require_tools "$tool"
   case "$1" in
     openbox) openbox --sm-disable >"$E2E_TMP/wm.log" 2>&1 & ;;
     xfwm4)
-      # xfwm4 reads its settings over a session bus: a private one, ended with the test.
-      require_tools dbus-daemon
-      local address pid
-      { read -r address && read -r pid; } < <(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1) ||
-        fail "no session bus"
-      E2E_PIDS+=("$pid")
-      DBUS_SESSION_BUS_ADDRESS=$address xfwm4 --compositor=off --sm-client-disable >"$E2E_TMP/wm.log" 2>&1 &
+      # xfwm4 reads its settings over a session bus.
+      start_session_bus
+      xfwm4 --compositor=off --sm-client-disable >"$E2E_TMP/wm.log" 2>&1 &
       ;;
     metacity) metacity --sm-disable >"$E2E_TMP/wm.log" 2>&1 & ;;
+    mutter | muffin)
+      start_session_bus
+      export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+      mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+      "$1" --x11 --replace --sm-disable >"$E2E_TMP/wm.log" 2>&1 &
+      ;;
+    mutter-wayland)
+      require_tools Xwayland
+      start_session_bus
+      export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+      # Open to all: a test may run the program as another user.
+      mkdir -m 755 -p "$XDG_RUNTIME_DIR"
+      # mutter starts XWayland and then the command, which notes the session's sockets.
+      MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --wayland --nested --wayland-display=pipsnip-e2e \
+        --sm-disable -- sh -c 'env >"$0.part" && mv "$0.part" "$0" && exec sleep 3600' "$E2E_TMP/session.env" \
+        >"$E2E_TMP/wm.log" 2>&1 &
+      E2E_PIDS+=($!)
+      poll 30 "mutter's session did not start" test -s "$E2E_TMP/session.env"
+      E2E_SCREEN_DISPLAY=$DISPLAY
+      local name
+      for name in DISPLAY XAUTHORITY WAYLAND_DISPLAY; do
+        export "$(grep "^$name=" "$E2E_TMP/session.env")"
+      done
+      chmod 644 "$XAUTHORITY"
+      chmod 777 "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
+      poll 20 "$1 did not start" wm_running
+      # The command, whose parent is mutter, ends with the test.
+      E2E_PIDS+=("$(pgrep -P "${E2E_PIDS[-1]}" sleep | head -n 1)")
+      return
+      ;;
+    kwin)
+      start_session_bus
+      export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+      mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+      # KWin is a Qt program of its own: it must not take the test's Qt settings.
+      env -u QT_QPA_PLATFORM KWIN_COMPOSE=O2 kwin_x11 --replace >"$E2E_TMP/wm.log" 2>&1 &
+      ;;
     *) fail "unknown window manager $1" ;;
   esac
   E2E_PIDS+=($!)
@@ -101,6 +150,50 @@ wait_for_exit() {
   done
   E2E_STATUS=0
   wait "$E2E_PROGRAM" || E2E_STATUS=$?
+}
+
+# box_seen <box>: the screen shows the box's own pixels where the box is, and they are a box's
+# (mostly the dialogue grey; without a compositor an obscured window reads as the screen). Under
+# mutter-wayland the screen is the nested session's window at the display's top-left corner; with
+# E2E_SCREEN_GRIM set, it is what the wlroots compositor's own screenshot (grim) shows.
+box_seen() {
+  local X Y WIDTH HEIGHT diff grey
+  geometry "$1" || return 1
+  import -window "$1" -depth 8 "ppm:$E2E_TMP/box-own.ppm" 2>/dev/null || return 1
+  if [ -n "${E2E_SCREEN_GRIM:-}" ]; then
+    grim -t ppm -g "$X,$Y ${WIDTH}x$HEIGHT" "$E2E_TMP/box-screen.ppm" 2>/dev/null || return 1
+  else
+    DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -depth 8 \
+      "ppm:$E2E_TMP/box-screen.ppm" || return 1
+  fi
+  diff=$(compare -metric AE "$E2E_TMP/box-own.ppm" "$E2E_TMP/box-screen.ppm" null: 2>&1 || true)
+  grey=$(convert "$E2E_TMP/box-own.ppm" -fill black +opaque '#efefef' -fill white -opaque '#efefef' \
+    -format '%[fx:mean]' info:) || return 1
+  echo "$diff pixels differ, grey $grey" >"$E2E_TMP/box-seen.log"
+  [ "$diff" = 0 ] && awk -v g="$grey" 'BEGIN { exit !(g > 0.5) }'
+}
+
+# see_box <box> [what]: waits until box_seen; fails with what the screen showed instead. The
+# pointer goes to the screen's corner first: a compositor that paints it would cover the box.
+see_box() {
+  local deadline=$((SECONDS + 10))
+  [ -n "${E2E_SCREEN_GRIM:-}" ] || DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} xdotool mousemove 0 0
+  until box_seen "$1"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      cp "$E2E_TMP/box-screen.ppm" "${E2E_KEEP:-$E2E_TMP}/unseen-box.ppm" 2>/dev/null || true
+      [ -z "${E2E_SCREEN_GRIM:-}" ] || grim "${E2E_KEEP:-$E2E_TMP}/unseen-screen.png" 2>/dev/null || true
+      fail "${2:-the box} is not seen on the screen ($(cat "$E2E_TMP/box-seen.log" 2>/dev/null))"
+    fi
+    sleep 0.1
+  done
+}
+
+# click_button <box> [from right]: a mouse click on the box's rightmost button (or the one so
+# many buttons further left), at the box's bottom right.
+click_button() {
+  local X Y WIDTH HEIGHT
+  geometry "$1" || fail "the box is gone"
+  DISPLAY=${E2E_SCREEN_DISPLAY:-$DISPLAY} xdotool mousemove $((X + WIDTH - 50 - ${2:-0} * 90)) $((Y + HEIGHT - 23)) click 1
 }
 
 # find_window <exact title>: the id of the window with that title.

@@ -15,6 +15,7 @@
 #include <QSpacerItem>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <wayland-client-core.h>
 #include <xcb/xcb.h>
@@ -28,6 +29,7 @@
 #include "platform/backend/qt/QtBoxStacking.h"
 #include "platform/backend/qt/QtNativeWindow.h"
 #include "platform/backend/qt/QtScaleFactors.h"
+#include "platform/backend/qt/ThemeSound.h"
 #include "platform/base/CommandLine.h"
 #include "platform/base/FileNames.h"
 #include "platform/graphics/Bitmap.h"
@@ -83,6 +85,13 @@ void KeepCaptionRoom(QMessageBox& box, const QString& caption) {
   }
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                 grid->columnCount());
+}
+
+// The window's size is the toolkit's alone: equal minimum and maximum sizes tell the desktop so,
+// and tiling compositors (sway, i3) float such a window instead of stretching it into a tile.
+void SetFixedGeometry(QWidget& window, const TRect& bounds) {
+  window.setFixedSize(std::max(bounds.Width(), 0), std::max(bounds.Height(), 0));
+  window.setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
 }
 
 // Exact pixels: N by N device pixels per toolkit pixel for a whole N, the screen's ratio or
@@ -156,13 +165,39 @@ struct TQtBackend::TImpl {
   std::map<TMessageBoxId, TBox> Boxes;
   TMessageBoxId NextBoxId = 1;
   std::unique_ptr<TQtBoxStacking> Stacking;
+  // On X: windows bypass the window manager while they enter (on Wayland nothing does).
+  bool X11 = false;
+  std::unique_ptr<TThemeSound> Sound;
 
-  // Our visible windows, bottom first as far as we know (in the order they were made).
+  // Our visible windows outside the window manager's reach, bottom first as far as we know (in
+  // the order they were made): the ones the manager cannot keep below a box.
   std::vector<QWidget*> VisibleWindows() const {
     std::vector<QWidget*> visible;
     for (const auto& [id, w] : Windows)
-      if (w->isVisible()) visible.push_back(w.get());
+      if (w->isVisible() && w->BypassesManager()) visible.push_back(w.get());
     return visible;
+  }
+
+  // Before a box shows: a window in view still outside the manager's reach would be painted
+  // above the box by every compositing manager, so it becomes the manager's for now. Returns the
+  // window the box belongs to: the last made of those shown.
+  QWidget* PrepareForBox() {
+    QWidget* owner = nullptr;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect desktop = screen ? screen->virtualGeometry() : QRect();
+    for (const auto& [id, w] : Windows) {
+      if (!w->isVisible()) continue;
+      if (X11 && w->BypassesManager() && desktop.intersects(w->geometry())) w->SetBypassManager(false);
+      if (!w->BypassesManager()) owner = w.get();
+    }
+    return owner;
+  }
+
+  // After the last box: windows whose entrance goes on leave the manager again.
+  void AfterBoxes() {
+    if (!X11 || !Boxes.empty()) return;
+    for (const auto& [id, w] : Windows)
+      if (w->Entering) w->SetBypassManager(true);
   }
 
   struct TMenu {
@@ -208,6 +243,8 @@ TQtBackend::TQtBackend(TQtPlatform platform) : FImpl(std::make_unique<TImpl>()) 
   QApplication::setQuitOnLastWindowClosed(false);
   TImpl* d = FImpl.get();
   FImpl->Stacking = std::make_unique<TQtBoxStacking>([d] { return d->VisibleWindows(); });
+  FImpl->X11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  FImpl->Sound = std::make_unique<TThemeSound>(QCoreApplication::applicationName().toStdString());
   FImpl->Dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
 }
 
@@ -217,7 +254,7 @@ TNativeWindowId TQtBackend::CreateNativeWindow(const TRect& bounds, const std::s
   const TNativeWindowId id = FImpl->NextWindowId++;
   auto window = std::make_unique<TQtNativeWindow>(id, FImpl->Pending);
   window->setWindowTitle(ToQString(title));
-  window->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  SetFixedGeometry(*window, bounds);
   FImpl->Windows.emplace(id, std::move(window));
   return id;
 }
@@ -242,7 +279,15 @@ void TQtBackend::SetNativeWindowVisible(TNativeWindowId id, bool visible) {
 }
 
 void TQtBackend::SetNativeWindowBounds(TNativeWindowId id, const TRect& bounds) {
-  if (auto* w = FImpl->Find(id)) w->setGeometry(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  if (auto* w = FImpl->Find(id)) SetFixedGeometry(*w, bounds);
+}
+
+void TQtBackend::SetNativeWindowEntering(TNativeWindowId id, bool entering) {
+  auto* w = FImpl->Find(id);
+  if (!w) return;
+  w->Entering = entering;
+  // While a box is open the window stays the manager's; it leaves when the last box closes.
+  if (FImpl->X11 && (!entering || FImpl->Boxes.empty())) w->SetBypassManager(entering);
 }
 
 void TQtBackend::SetNativeWindowShape(TNativeWindowId id, const TRegion* shape) {
@@ -333,7 +378,11 @@ TPoint TQtBackend::PointerPosition() const {
   return {p.x(), p.y()};
 }
 
-void TQtBackend::Beep() { QApplication::beep(); }
+void TQtBackend::Beep() {
+  // The sound the desktops' themes give an information box; the display's bell only where no
+  // sound server plays it (on Wayland there is no bell at all).
+  if (!FImpl->Sound->Play("dialog-information", "Message")) QApplication::beep();
+}
 
 bool TQtBackend::OpenAddress(const std::string& url) {
   // Qt hands the address to the desktop's handler as one argument of a process, never to a shell.
@@ -345,6 +394,7 @@ bool TQtBackend::OpenAddress(const std::string& url) {
 TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxRequest& request) {
   const TMessageBoxId id = FImpl->NextBoxId++;
   TImpl::TBox& box = FImpl->Boxes[id];
+  QWidget* owner = FImpl->PrepareForBox();
   auto* widget = new QMessageBox(ToQIcon(request.Icon), ToQString(request.Caption), ToQString(request.Text));
   box.Widget = widget;
   widget->setTextFormat(Qt::PlainText);  // file names and messages are never markup
@@ -382,6 +432,11 @@ TMessageBoxId TQtBackend::BeginMessageBox(const TMessageBoxRequest& request) {
     if (d->Dispatcher) d->Dispatcher->wakeUp();
   });
 
+  // The box belongs to the window: managers keep it above that window and never below.
+  if (owner) {
+    widget->winId();
+    widget->windowHandle()->setTransientParent(owner->windowHandle());
+  }
   widget->show();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = widget->frameGeometry();
@@ -408,6 +463,7 @@ void TQtBackend::EndMessageBox(TMessageBoxId id) {
     widget->deleteLater();
   }
   FImpl->Boxes.erase(it);
+  FImpl->AfterBoxes();
   // A box opened earlier and still open is the one to stay below now.
   for (auto open = FImpl->Boxes.rbegin(); open != FImpl->Boxes.rend(); ++open)
     if (open->second.Widget && open->second.Widget->isVisible()) {

@@ -30,6 +30,8 @@ class TQtBackend : public TBackend {
   void DestroyNativeWindow(TNativeWindowId id) override;
   void SetNativeWindowVisible(TNativeWindowId id, bool visible) override;
   void SetNativeWindowBounds(TNativeWindowId id, const TRect& bounds) override;
+  // On X the window bypasses the window manager while it enters; on Wayland this changes nothing.
+  void SetNativeWindowEntering(TNativeWindowId id, bool entering) override;
   void SetNativeWindowShape(TNativeWindowId id, const TRegion* shape) override;
   void SetNativeWindowTitle(TNativeWindowId id, const std::string& title) override;
   void SetNativeWindowIcon(TNativeWindowId id, const TIcon& icon) override;

@@ -1,6 +1,8 @@
 #include "platform/backend/qt/QtNativeWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -112,6 +114,26 @@ void TQtNativeWindow::Present(const TBitmap& store, const TRect& dirty) {
   const QRect changed(area.Left, area.Top, area.Width(), area.Height());
   FStale = FStale.united(changed);
   update(changed);
+}
+
+void TQtNativeWindow::SetBypassManager(bool bypass) {
+  if (BypassesManager() == bypass) return;
+  const bool shown = isVisible();
+  const QRect at = geometry();
+  // Hides the window; tool, frameless, on top and no focus stay as they were.
+  setWindowFlag(Qt::X11BypassWindowManagerHint, bypass);
+  setGeometry(at);
+  if (!shown) return;
+  FPainted = false;
+  show();
+  // The manager maps the window in its own time, a compositor once its pixels are there: a box
+  // shown before that could end up below it (sway stacks its XWayland windows in the order their
+  // surfaces come). Only Qt's own dispatch runs meanwhile; input is queued as always.
+  if (!bypass) {
+    const QDeadlineTimer deadline(1000);
+    while (!FPainted && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
 }
 
 const QImage& TQtNativeWindow::Scaled(int ratio) {

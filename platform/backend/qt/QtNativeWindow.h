@@ -1,7 +1,9 @@
 #pragma once
-// One toolkit top-level window on the X display: frameless, kept on top and outside the window
-// manager's reach, so that it sits exactly where the toolkit puts it (off-screen included) and
-// never takes the keyboard focus. It shows a copy of the toolkit's backing store pixel for pixel
+// One toolkit top-level window on the X display: a frameless tool window kept on top that never
+// takes the keyboard focus. While it enters it is outside the window manager's reach
+// (override-redirect), so that it sits exactly where the toolkit puts it, off-screen included;
+// afterwards the manager stacks it, which compositing managers need in order to show a message
+// box above it (they paint every unmanaged window above every managed one). It shows a copy of the toolkit's backing store pixel for pixel
 // (N by N device pixels each at a whole device pixel ratio N, never smoothed) and turns Qt's
 // input into TInputEvents.
 #include <QImage>
@@ -19,6 +21,13 @@ class TQtNativeWindow : public QWidget {
   void Present(const TBitmap& store, const TRect& dirty);
   // True once a paint has put the window's pixels on the display.
   bool Painted() const { return FPainted; }
+
+  // Whether the window bypasses the window manager. A change unmaps a shown window and maps it
+  // again at the same place, since X takes the change only while the window is unmapped.
+  bool BypassesManager() const { return windowFlags().testFlag(Qt::X11BypassWindowManagerHint); }
+  void SetBypassManager(bool bypass);
+  // What the toolkit says: the window is moving in on its own.
+  bool Entering = true;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

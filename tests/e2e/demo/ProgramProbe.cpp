@@ -10,8 +10,9 @@
 //                      moved meanwhile, until the window is gone or the time is up (once at
 //                      least); a negative x counts from the window's right edge
 //   programprobe track <window id> <file...>
-//                      prints the window's left edge, then 1 or 0 for each file (there or
-//                      not), each time one of these changes, until the window is gone; it
+//                      prints the window's left edge on the screen while it is viewable, then
+//                      1 or 0 for each file (there or not), each time one of these changes,
+//                      until the window is gone; it
 //                      samples far more often than a tool started per sample could
 #include <sys/stat.h>
 #include <xcb/xcb.h>
@@ -83,8 +84,23 @@ int Track(xcb_window_t window, char** files, int count) {
   while (true) {
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
     if (g == nullptr) break;
-    std::string line = std::to_string(g->x);
+    // Only where it can be seen: a window manager taking the window over maps it again.
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    if (!viewable) {
+      std::free(g);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      continue;
+    }
+    // On the screen: a window manager that takes the window over puts it into a frame.
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, g->root, 0, 0), nullptr);
     std::free(g);
+    if (at == nullptr) break;
+    std::string line = std::to_string(at->dst_x);
+    std::free(at);
     for (int i = 0; i < count; ++i) {
       struct stat info {};
       line += ::stat(files[i], &info) == 0 ? " 1" : " 0";

@@ -34,6 +34,14 @@ class TRecordingDesktop : public THeadlessBackend {
   std::vector<TPoint> Moves;        // the window's positions while it is shown
   fs::path SavedFile;               // the beep notes whether this exists by then
   std::function<void(TRecordingDesktop&)> OnMove;
+  // Each change of the window's entrance, with how many moves and events had come by then.
+  struct TEntrance {
+    bool Entering;
+    std::size_t Moves;
+    std::size_t Events;
+    bool operator==(const TEntrance&) const = default;
+  };
+  std::vector<TEntrance> Entrances;
 
   void CloseWindow() { InjectEvent(TInputEvent::CloseRequest(FWindow)); }
 
@@ -53,6 +61,9 @@ class TRecordingDesktop : public THeadlessBackend {
   void SetNativeWindowVisible(TNativeWindowId id, bool visible) override {
     THeadlessBackend::SetNativeWindowVisible(id, visible);
     if (id == FWindow && visible && Moves.empty()) Moves.push_back({Window(id)->Bounds.Left, Window(id)->Bounds.Top});
+  }
+  void SetNativeWindowEntering(TNativeWindowId id, bool entering) override {
+    if (id == FWindow) Entrances.push_back({entering, Moves.size(), Events.size()});
   }
   void Beep() override {
     Events.push_back(!SavedFile.empty() && fs::exists(SavedFile) ? "beep, file saved" : "beep");

@@ -95,6 +95,26 @@ TEST_F(ProgramTest, SeveralPicturesAllSavedEndWithoutError) {
   EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "b b.jpg", "ルビナ ～ a.jpg", "ルビナ ～ b b.jpg"}));
 }
 
+// The desktop places the window exactly only while it enters: its entrance ends where it
+// arrives, before the beep and the box, and begins again before it goes back beyond its edge.
+TEST_F(ProgramTest, EachSlideIsAnEntranceThatEndsBeforeTheBeep) {
+  using E = TRecordingDesktop::TEntrance;
+  WritePicture(Path("a.bmp"), 300, 300);
+  Start({Path("a.bmp").string()});
+  Run();
+  const std::size_t alone = Desktop().Moves.size();
+  EXPECT_EQ(Desktop().Entrances, (std::vector<E>{{false, alone, 0}}));
+  EXPECT_EQ(Desktop().Events.size(), 2u);  // the beep, then the report
+  Finish();
+
+  WritePicture(Path("b.bmp"), 300, 300);
+  Start({Path("a.bmp").string(), Path("b.bmp").string()});
+  Run();
+  const std::size_t all = Desktop().Moves.size();
+  EXPECT_EQ(Desktop().Entrances, (std::vector<E>{{false, alone, 0}, {true, alone, 1}, {false, all, 1}}));
+  EXPECT_EQ(Desktop().Events.size(), 3u);  // two beeps, one report
+}
+
 TEST_F(ProgramTest, JoinedNameWinsAndAMissingArgumentKeepsTheSingleRun) {
   // "my cat.JPEG" given as two arguments, with files named like each half beside it.
   WritePicture(Path("my cat.JPEG"), 300, 300);
