@@ -29,8 +29,8 @@ for t in "${targets[@]}"; do
   "$ninja" -C "$build" -t query "$t" >/dev/null || { echo "FAIL: no target $t in $build"; exit 1; }
 done
 
-# Every input of those targets, recursively, with the source folder taken off.
-inputs=$("$ninja" -C "$build" -t inputs "${targets[@]}" | sed "s|^$source/||")
+# Every input of those targets, recursively, relative to the build or else the source folder.
+inputs=$("$ninja" -C "$build" -t inputs "${targets[@]}" | sed -e "s|^$build/||" -e "s|^$source/||")
 if ! grep -q 'app/main/Main.cpp$' <<<"$inputs"; then
   echo "FAIL: the programs' inputs do not hold app/main/Main.cpp; is this the list ninja gives?"
   exit 1
