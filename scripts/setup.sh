@@ -1,26 +1,112 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the programs need; does nothing
-# for packages that are already there.
+# Installs the Debian packages that are missing; does nothing for packages already there.
+#   setup.sh programs   what building and running the three programs and the Qt module needs
+#   setup.sh tests      that and what the tests, benchmarks and fuzzers need besides (the default)
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config git ccache
-  clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libjpeg62-turbo-dev liblcms2-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpixman-1-dev
-  libpng-dev libwebp-dev libheif-dev libde265-0 libdav1d6 libaom3 libheif-examples libgif-dev libtiff-dev libtiff-tools webp python3
-  fonts-ipafont-gothic fonts-dejavu-core
-  qt6-base-dev libgl-dev libxcb1-dev libwayland-dev
-  xvfb xdotool x11-utils x11-apps imagemagick libvips-tools openbox xfwm4 dbus weston qt6-wayland at-spi2-core python3-gi gir1.2-atspi-2.0
-  desktop-file-utils dpkg-dev file mailcap xdg-utils libglib2.0-bin shared-mime-info valgrind time
-  # the message catalogues: msgfmt builds them, xgettext checks that every shown text is in them
+# Where a package goes: a library the programs link or open, a tool the programs' build runs,
+# or anything the programs need at run time (fonts, Qt's platforms, sound) belongs to
+# `programs`. A package only the tests, benchmarks, fuzzers, fixtures or end-to-end desktops
+# use (window managers, compositors, screen grabbers, peers for the benchmarks) belongs to
+# `tests`. One package a line, under the group it serves.
+programs=(
+  # compiler and build tools (build.sh uses ccache when it is there)
+  build-essential
+  cmake
+  ninja-build
+  pkg-config
+  ccache
+  # pictures and colour
+  libjpeg62-turbo-dev
+  libpng-dev
+  libwebp-dev
+  libheif-dev
+  libde265-0
+  libdav1d6
+  libaom3
+  libgif-dev
+  libtiff-dev
+  liblcms2-dev
+  zlib1g-dev
+  # text
+  libfreetype-dev
+  libfontconfig-dev
+  fonts-ipafont-gothic
+  # the Qt backend: X and Wayland
+  qt6-base-dev
+  qt6-wayland
+  libgl-dev
+  libxcb1-dev
+  libwayland-dev
+  # opening the information page in the browser
+  xdg-utils
+  # the message catalogues: msgfmt builds them
   gettext
-  # the tests run the programs in Japanese and English locales (generated below)
-  locales
-  libcanberra-dev libcanberra-pulse sound-theme-freedesktop
-  # The desktops the end-to-end tests run the programs under, and what they record the sound with.
-  mutter kwin-x11 muffin cinnamon-settings-daemon xwayland sway grim pulseaudio pulseaudio-utils
+  # the beep: a sound of the desktop's sound theme through its sound server
+  libcanberra-dev
+  libcanberra-pulse
+  sound-theme-freedesktop
 )
+
+tests=(
+  # test, benchmark and fuzzer builds
+  git
+  clang
+  libclang-rt-14-dev
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  libpixman-1-dev
+  valgrind
+  time
+  # fixtures: encoders and the fonts the text tests compare
+  libheif-examples
+  libtiff-tools
+  webp
+  python3
+  imagemagick
+  libvips-tools
+  fonts-dejavu-core
+  # end-to-end desktops: X server, window managers, compositors, accessibility bus
+  xvfb
+  xdotool
+  x11-utils
+  x11-apps
+  openbox
+  xfwm4
+  weston
+  dbus
+  at-spi2-core
+  python3-gi
+  gir1.2-atspi-2.0
+  # packaging: desktop entries, the Debian package, default openers
+  desktop-file-utils
+  dpkg-dev
+  file
+  mailcap
+  libglib2.0-bin
+  shared-mime-info
+  # languages: xgettext checks that every shown text is marked; the programs run in Japanese
+  # and English locales (generated below)
+  locales
+  # the desktops the end-to-end tests run the programs under, and the sound server they
+  # record the beep from
+  mutter
+  kwin-x11
+  muffin
+  cinnamon-settings-daemon
+  xwayland
+  sway
+  grim
+  pulseaudio
+  pulseaudio-utils
+)
+
+case "${1:-tests}" in
+  programs) packages=("${programs[@]}") ;;
+  tests) packages=("${programs[@]}" "${tests[@]}") ;;
+  *) echo "usage: setup.sh [programs|tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,11 +121,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The locales the language tests run the programs in.
-for locale in ja_JP.UTF-8 en_US.UTF-8; do
-  if ! locale -a | grep -qix "${locale/UTF-8/utf8}"; then
-    echo "setup: generating the locale $locale"
-    if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
-    $sudo localedef -i "${locale%%.*}" -f UTF-8 "$locale"
-  fi
-done
+if [ "${1:-tests}" = tests ]; then
+  # The locales the language tests run the programs in.
+  for locale in ja_JP.UTF-8 en_US.UTF-8; do
+    if ! locale -a | grep -qix "${locale/UTF-8/utf8}"; then
+      echo "setup: generating the locale $locale"
+      if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
+      $sudo localedef -i "${locale%%.*}" -f UTF-8 "$locale"
+    fi
+  done
+fi
