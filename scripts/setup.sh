@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev liblcms2-dev zlib1g-dev libfreetype-dev libfontconfig-dev libpixman-1-dev
-  libpng-dev libwebp-dev libheif-dev libde265-0 libdav1d6 libaom3 libheif-examples libgif-dev libtiff-dev libtiff-tools webp python3
+  libpng-dev zlib1g-dev libwebp-dev libheif-dev libde265-0 libdav1d6 libaom3 libheif-examples libgif-dev libtiff-dev libtiff-tools webp python3
   fonts-ipafont-gothic fonts-dejavu-core
   qt6-base-dev libgl-dev libxcb1-dev libwayland-dev
   xvfb xdotool x11-utils x11-apps imagemagick libvips-tools openbox xfwm4 dbus weston qt6-wayland at-spi2-core python3-gi gir1.2-atspi-2.0

@@ -10,10 +10,14 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/formats/DecodeBudget.h"
 #include "platform/graphics/formats/ExifOrientation.h"
 #include "platform/graphics/PictureSource.h"
 
 using pipsnip::detail::BlendOntoWhite;
+using pipsnip::detail::CheckBudget;
+using pipsnip::detail::DecodeWorkBudget;
+using pipsnip::detail::DecoderMemoryBudget;
 using pipsnip::detail::RaiseDamaged;
 
 namespace {
@@ -87,6 +91,15 @@ void TWebPImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   auto view = RiffView(source);
   const WebPBitstreamFeatures features = Features(view->Data(), view->Size());
   if (area.Right > features.width || area.Bottom > features.height) RaiseDamaged("WebP", "size changed");
+  // The lossless decoder keeps the whole picture as 4-byte pixels for its back references;
+  // the lossy one decodes the rows down to the area's.
+  const auto stated = static_cast<std::uint64_t>(features.width);
+  if (features.format == 2) {
+    CheckBudget(stated * static_cast<std::uint64_t>(features.height) * 4, DecoderMemoryBudget(view->Size()), "WebP",
+                stated, static_cast<std::uint64_t>(features.height));
+  }
+  CheckBudget(stated * static_cast<std::uint64_t>(area.Bottom) * 4, DecodeWorkBudget(view->Size()), "WebP", stated,
+              static_cast<std::uint64_t>(features.height));
   // The decoder crops from even columns and rows only, and smooths the colours of the crop's
   // edges differently: two more pixels on each side keep the area's pixels those of a whole
   // decode.

@@ -1,0 +1,49 @@
+#include "platform/graphics/formats/DecodeBudget.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/base/Exceptions.h"
+
+namespace pipsnip::detail {
+namespace {
+
+constexpr const char* STooLarge = "%s イメージが大きすぎます (%s x %s)";
+
+// A 64-megapixel camera file holds several megabytes, which buys the coefficients of a
+// progressive JPEG or a lossless WebP of its size; a file of a few hundred kilobytes stating
+// the same size does not.
+constexpr std::uint64_t kMemoryFloor = std::uint64_t{48} << 20;
+constexpr std::uint64_t kMemoryPerFileByte = 32;
+constexpr std::uint64_t kMemoryCeiling = std::uint64_t{1} << 30;
+// Decoding runs at a few hundred megabytes of samples a second: the floor is a fraction of a
+// second and holds the middle of a 64-megapixel picture.
+constexpr std::uint64_t kWorkFloor = std::uint64_t{192} << 20;
+constexpr std::uint64_t kWorkPerFileByte = 64;
+
+std::uint64_t Share(std::uint64_t fileSize, std::uint64_t perByte) {
+  return fileSize > kMemoryCeiling ? kMemoryCeiling * perByte : fileSize * perByte;
+}
+
+}  // namespace
+
+std::uint64_t DecoderMemoryBudget(std::uint64_t fileSize) {
+  return std::min(kMemoryFloor + Share(fileSize, kMemoryPerFileByte), kMemoryCeiling);
+}
+
+std::uint64_t DecodeWorkBudget(std::uint64_t fileSize) { return kWorkFloor + Share(fileSize, kWorkPerFileByte); }
+
+void RaiseTooLarge(const char* format, std::uint64_t width, std::uint64_t height) {
+  std::string text = STooLarge;
+  for (const std::string& part : {std::string(format), std::to_string(width), std::to_string(height)}) {
+    text.replace(text.find("%s"), 2, part);
+  }
+  throw EInvalidGraphic(text);
+}
+
+void CheckBudget(std::uint64_t needed, std::uint64_t budget, const char* format, std::uint64_t width,
+                 std::uint64_t height) {
+  if (needed > budget) RaiseTooLarge(format, width, height);
+}
+
+}  // namespace pipsnip::detail
