@@ -222,6 +222,14 @@ def main():
         if struct.unpack("<H", jpeg_tiff[at:at + 2])[0] == 279:
             count = struct.unpack("<I", jpeg_tiff[at + 8:at + 12])[0]
     files["tiff-jpeg-strip-cut.tif"] = set_tiff_tag(jpeg_tiff, 279, count // 2)
+    # HEIF pictures whose coded stream is larger than the size the file states: the decoder
+    # would allocate by the coded size and the picture come out cut.
+    for source, name in (("heic-source.heic", "heic-coded-larger.heic"), ("avif-source.avif", "avif-coded-larger.avif")):
+        heif = bytearray(open(os.path.join(folder, source), "rb").read())
+        os.remove(os.path.join(folder, source))
+        at = heif.find(b"ispe")
+        heif[at + 8:at + 16] = struct.pack(">II", 100, 100)
+        files[name] = bytes(heif)
     # Must still be saved: no end chunk and a gigabyte of nothing after the pixels (a sparse
     # file), and a metadata walk of many tiny chunks; many tiny APP1 segments before a JPEG's
     # frame; a progressive JPEG of 74 scans; a GIF without a colour table.
@@ -235,7 +243,7 @@ def main():
     sos = big_progressive.rfind(b"\xff\xda", 0, start)
     first_scan = big_progressive[sos:end]
     files["ok-jpeg-74-scans.jpg"] = big_progressive[:end] + first_scan * (74 - big_progressive.count(b"\xff\xda")) + big_progressive[end:]
-    files["ok-gif-no-colour-table.gif"] = gif(16, 16, lzw_literals([i * 16 for i in range(16)] * 16), colour_table=False)
+    files["ok-gif-no-colour-table.gif"] = gif(608, 608, lzw_literals([x // 3 for x in range(608)] * 608), colour_table=False)
     files["ok-tiff-small-tiles.tif"] = open(os.path.join(folder, "tiles-source.tif"), "rb").read()
     os.remove(os.path.join(folder, "tiles-source.tif"))
     # Must still be saved: the photo cut well after the rows that are shown, and stray bytes

@@ -7,16 +7,23 @@
 program=$1
 photo=$2
 export PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=0
-require_tools convert python3 tiffcp /usr/bin/time
+require_tools convert python3 tiffcp heif-enc img2webp /usr/bin/time
 
 in=$work/in
 mkdir -p "$in"
 convert "$photo" -resize 64x64 -interlace JPEG "$in/progressive-source.jpg"
 convert "$photo" -interlace JPEG "$in/big-progressive-source.jpg"
 convert "$photo" -compress JPEG -define tiff:rows-per-strip=100000 "$in/jpeg-source.tif"
-convert "$photo" -resize 700x700 -compress None "$work/plain.tif"
+convert "$photo" -resize 1000x1000 -compress None "$work/plain.tif"
 tiffcp -c none -t -w 16 -l 16 "$work/plain.tif" "$in/tiles-source.tif"
+convert "$photo" -resize '400x400!' "$work/heif.png"
+heif-enc -q 50 -p preset=ultrafast -o "$in/heic-source.heic" "$work/heif.png" >/dev/null
+heif-enc -A -q 50 -p speed=9 -o "$in/avif-source.avif" "$work/heif.png" >/dev/null
 python3 "$(dirname "$0")/damaged_inputs.py" "$in" "$photo"
+# An animation is stamped with its first frame, as other readers show it.
+convert "$photo" -resize '800x600!' "$work/frame-1.png"
+convert "$work/frame-1.png" -negate "$work/frame-2.png"
+img2webp -loop 0 -lossy "$work/frame-1.png" -d 200 "$work/frame-2.png" -o "$in/ok-webp-animated.webp" >/dev/null 2>&1
 mkfifo "$in/pipe.jpg"
 
 for path in "$in"/*; do
@@ -36,7 +43,7 @@ for path in "$in"/*; do
     ok-*)
       [ "$status" -eq 0 ] || { cat "$work/log"; fail "$name: status $status"; }
       grep -q 'のルビナ形式で保存しました' "$work/log" || fail "$name: not saved"
-      [ "$(identify -format '%m %wx%h' "$folder/ルビナ ～ $name")" = "JPEG 600x600" ] || fail "$name: no 600x600 JPEG"
+      [ "$(identify -format '%m %wx%h' "$folder/ルビナ ～ ${name%.*}.jpg")" = "JPEG 600x600" ] || fail "$name: no 600x600 JPEG"
       echo "$name: saved ($cost)" ;;
     *)
       [ "$status" -eq 1 ] || { cat "$work/log"; fail "$name: status $status"; }

@@ -274,9 +274,9 @@ std::optional<THeifCanvas> Av1SequenceSize(const std::uint8_t* data, std::size_t
   return THeifCanvas{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
-std::optional<THeifCanvas> Av1cSize(const TBox& av1c) {
-  TReader r(av1c.Body, av1c.Size);
-  r.Skip(4);
+// The sequence header among the OBUs of [data, data + size).
+std::optional<THeifCanvas> Av1ObusSize(const std::uint8_t* data, std::size_t size) {
+  TReader r(data, size);
   while (r.Ok() && r.Left() > 0) {
     const auto header = static_cast<unsigned>(r.Number(1));
     if ((header & 4) != 0) r.Skip(1);  // extension
@@ -294,6 +294,30 @@ std::optional<THeifCanvas> Av1cSize(const TBox& av1c) {
     r.Skip(static_cast<std::size_t>(length));
   }
   return std::nullopt;
+}
+
+std::optional<THeifCanvas> Av1cSize(const TBox& av1c) {
+  return av1c.Size > 4 ? Av1ObusSize(av1c.Body + 4, av1c.Size - 4) : std::nullopt;
+}
+
+// The items of type `kind` (at most a few hundred: a grid's tiles).
+std::vector<std::uint32_t> ItemsOf(const TBox& iinf, std::uint32_t kind) {
+  std::vector<std::uint32_t> items;
+  TReader r(iinf.Body, iinf.Size);
+  const unsigned version = static_cast<unsigned>(r.Number(1));
+  r.Skip(3 + (version == 0 ? 2 : 4));
+  if (!r.Ok()) return items;
+  ForEachBox(r.Here(), r.Left(), [&](const TBox& infe) {
+    TReader e(infe.Body, infe.Size);
+    const unsigned infeVersion = static_cast<unsigned>(e.Number(1));
+    e.Skip(3);
+    if (infeVersion < 2) return false;
+    const std::uint64_t id = e.Number(infeVersion == 2 ? 2 : 4);
+    e.Skip(2);
+    if (e.Ok() && e.Number(4) == kind) items.push_back(static_cast<std::uint32_t>(id));
+    return items.size() >= 1024;
+  });
+  return items;
 }
 
 void TakeLarger(THeifCanvas& largest, const THeifCanvas& size) {
@@ -373,6 +397,22 @@ THeifSizes HeifStatedAndCodedSizes(const TPictureSource& source) {
     if (coded) TakeLarger(sizes.Coded, *coded);
     return false;
   });
+  // AV1 streams whose configuration carries no sequence header: it opens the item's data.
+  TBox iinf, iloc;
+  ForEachBox(meta.data() + 4, meta.size() - 4, [&](const TBox& box) {
+    if (Is(box, "iinf")) iinf = box;
+    else if (Is(box, "iloc")) iloc = box;
+    return false;
+  });
+  if (iinf.Body == nullptr || iloc.Body == nullptr) return sizes;
+  for (const std::uint32_t item : ItemsOf(iinf, FourCC("av01"))) {
+    const std::optional<TItemLocation> location = Locate(iloc, item);
+    if (!location || location->Method != 0 || location->Offset >= source.Size()) continue;
+    std::uint8_t head[128];
+    const std::size_t got = source.ReadAt(static_cast<std::size_t>(location->Offset), head,
+                                          static_cast<std::size_t>(std::min<std::uint64_t>(location->Length, sizeof head)));
+    if (const auto coded = Av1ObusSize(head, got)) TakeLarger(sizes.Coded, *coded);
+  }
   return sizes;
 }
 

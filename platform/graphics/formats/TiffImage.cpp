@@ -154,8 +154,21 @@ TSourceHeader TTiffImage::ReadHeader(const TPictureSource& source) {
 }
 
 void TTiffImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
+  std::vector<std::uint8_t> tileBuffer;  // outlives the reader that reads into it
   TiffReader reader(source);
   const TSize size = reader.Size();
+  // libtiff rounds its own buffer for raw tiles up to whole kilobytes, then refuses uncompressed
+  // tiles whose size differs from it: such tiles are read through a buffer of their exact size.
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetField(reader.FTiff, TIFFTAG_COMPRESSION, &compression);
+  if (TIFFIsTiled(reader.FTiff) && compression == COMPRESSION_NONE) {
+    const tmsize_t tile = TIFFTileSize(reader.FTiff);
+    if (tile <= 0) reader.Fail("no tile size");
+    pipsnip::detail::CheckBudget(static_cast<std::uint64_t>(tile), pipsnip::detail::DecoderMemoryBudget(source.Size()),
+                                 "TIFF", static_cast<std::uint64_t>(size.cx), static_cast<std::uint64_t>(size.cy));
+    tileBuffer.resize(static_cast<std::size_t>(tile));
+    TIFFReadBufferSetup(reader.FTiff, tileBuffer.data(), tile);
+  }
   if (area.Right > size.cx || area.Bottom > size.cy) RaiseDamaged("TIFF", "size changed");
   char message[1024] = "";
   if (!TIFFRGBAImageOK(reader.FTiff, message)) RaiseDamaged("TIFF", message);
