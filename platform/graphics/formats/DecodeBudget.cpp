@@ -10,11 +10,14 @@ namespace {
 
 constexpr const char* STooLarge = "%s イメージが大きすぎます (%s x %s)";
 
-// A 64-megapixel camera file holds several megabytes, which buys the coefficients of a
-// progressive JPEG or a lossless WebP of its size; a file of a few hundred kilobytes stating
-// the same size does not.
+// The first megabyte of a file buys little, so that no file under a megabyte makes a decoder
+// take more than about 80 MiB; every further byte buys more: a 64-megapixel picture (192 MB of
+// progressive JPEG coefficients, 256 MB of lossless WebP pixels) comes in a file of a few
+// megabytes even when smooth, which buys them.
 constexpr std::uint64_t kMemoryFloor = std::uint64_t{48} << 20;
-constexpr std::uint64_t kMemoryPerFileByte = 32;
+constexpr std::uint64_t kFirstMegabyte = std::uint64_t{1} << 20;
+constexpr std::uint64_t kMemoryPerFirstByte = 32;
+constexpr std::uint64_t kMemoryPerFurtherByte = 256;
 constexpr std::uint64_t kMemoryCeiling = std::uint64_t{1} << 30;
 // Decoding runs at a few hundred megabytes of samples a second: the floor is a fraction of a
 // second and holds the middle of a 64-megapixel picture.
@@ -28,7 +31,9 @@ std::uint64_t Share(std::uint64_t fileSize, std::uint64_t perByte) {
 }  // namespace
 
 std::uint64_t DecoderMemoryBudget(std::uint64_t fileSize) {
-  return std::min(kMemoryFloor + Share(fileSize, kMemoryPerFileByte), kMemoryCeiling);
+  const std::uint64_t first = std::min(fileSize, kFirstMegabyte);
+  const std::uint64_t further = Share(fileSize - first, kMemoryPerFurtherByte);
+  return std::min(kMemoryFloor + first * kMemoryPerFirstByte + further, kMemoryCeiling);
 }
 
 std::uint64_t DecodeWorkBudget(std::uint64_t fileSize) { return kWorkFloor + Share(fileSize, kWorkPerFileByte); }

@@ -99,7 +99,8 @@ void TGifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBit
   GifReader reader(source);
   const GifImageDesc& frame = reader.FGif->Image;
   // Interlaced, the last pass reaches back to the top rows: the whole frame is decoded.
-  const auto rowsRead = static_cast<std::uint64_t>(frame.Interlace ? frame.Height : area.Bottom - frame.Top);
+  const auto rowsRead =
+      static_cast<std::uint64_t>(frame.Interlace ? frame.Height : std::clamp(area.Bottom - frame.Top, 0, frame.Height));
   CheckBudget(static_cast<std::uint64_t>(frame.Width) * rowsRead, DecodeWorkBudget(source.Size()), "GIF",
               static_cast<std::uint64_t>(frame.Width), static_cast<std::uint64_t>(frame.Height));
   const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : reader.FGif->SColorMap;

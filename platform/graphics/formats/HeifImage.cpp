@@ -163,13 +163,13 @@ void THeifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   file.CheckDecodingSize();
   const bool alpha = heif_image_handle_has_alpha_channel(file.Primary.get()) != 0;
   std::unique_ptr<heif_decoding_options, FreeOptions> options(heif_decoding_options_alloc());
-  // A decoder's warnings about the stream mean damaged pixels: they fail the decode.
-  options->strict_decoding = 1;
   heif_image* decoded = nullptr;
   Check(heif_decode_image(file.Primary.get(), &decoded, heif_colorspace_RGB,
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
   std::unique_ptr<heif_image, FreeImage> image(decoded);
   file.CheckWhole();
+  // A decoder's warnings about the stream mean damaged pixels. (Strict decoding would fail on
+  // them inside libheif, but its decoders then leak the picture they made.)
   heif_error warning{};
   if (heif_image_get_decoding_warnings(image.get(), 0, &warning, 1) > 0) {
     RaiseDamaged("HEIF", warning.message != nullptr ? warning.message : "decoding warning");
