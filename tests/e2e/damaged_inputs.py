@@ -7,6 +7,7 @@ import os
 import random
 import struct
 import sys
+import zlib
 
 
 def segments_end(data, start):
@@ -66,6 +67,112 @@ def bmp(width, height, bits, compression, pixels):
     return b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info + palette + pixels
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def png(width, height, colour_type, idat, extra=b"", end=True):
+    head = b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+    return head + extra + png_chunk(b"IDAT", idat) + (png_chunk(b"IEND", b"") if end else b"")
+
+
+def zeros_deflated(row_bytes, rows):
+    """The zlib stream of `rows` rows of zeros (filter byte included), made a row at a time."""
+    packer = zlib.compressobj(9)
+    row = bytes(row_bytes + 1)
+    return b"".join(packer.compress(row) for _ in range(rows)) + packer.flush()
+
+
+def riff_webp(chunk_kind, payload):
+    chunk = chunk_kind + struct.pack("<I", len(payload)) + payload + (b"\0" if len(payload) % 2 else b"")
+    return b"RIFF" + struct.pack("<I", 4 + len(chunk)) + b"WEBP" + chunk
+
+
+def lossless_webp_of_nothing(width, height):
+    """A lossless bitstream whose five prefix codes each hold one symbol: every pixel costs no
+    bits, so a few bytes state a picture of any size."""
+    bits = (width - 1) | (height - 1) << 14
+    value, count = 0, 0
+    for bit in [0, 0, 0] + [1, 0, 0, 0] * 5:  # no transform, no cache, no meta codes; five codes
+        value |= bit << count
+        count += 1
+    return riff_webp(b"VP8L", b"\x2f" + struct.pack("<I", bits) + value.to_bytes((count + 7) // 8, "little") + bytes(8))
+
+
+def lzw_literals(indices, bits=8):
+    """GIF LZW data that sends each index as a literal, clearing the table before it grows."""
+    clear, end = 1 << bits, (1 << bits) + 1
+    codes = [clear]
+    for n, index in enumerate(indices):
+        if n % 200 == 199:
+            codes.append(clear)
+        codes.append(index)
+    codes.append(end)
+    value, count, out = 0, 0, bytearray()
+    for code in codes:
+        value |= code << count
+        count += bits + 1
+        while count >= 8:
+            out.append(value & 0xFF)
+            value >>= 8
+            count -= 8
+    if count:
+        out.append(value)
+    blocks = b"".join(bytes([len(out[i:i + 255])]) + out[i:i + 255] for i in range(0, len(out), 255))
+    return bytes([bits]) + blocks + b"\0"
+
+
+def gif(width, height, data, colour_table=True, interlaced=False):
+    screen = struct.pack("<HHBBB", width, height, 0xF7 if colour_table else 0, 0, 0)
+    table = bytes(i // 3 if i % 3 else 255 - i // 3 for i in range(768)) if colour_table else b""
+    frame = b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0x40 if interlaced else 0)
+    return b"GIF89a" + screen + table + frame + data + b"\x3b"
+
+
+def tiff_strips(width, height, rows_per_strip, strips, photometric=1, compression=8):
+    """A little-endian grey 8-bit TIFF of the given strips (already compressed)."""
+    entries = []
+    data_at = 8
+    offsets = []
+    for strip in strips:
+        offsets.append(data_at)
+        data_at += len(strip)
+    ifd_at = data_at + (data_at & 1)
+    n = 10
+    arrays_at = ifd_at + 2 + n * 12 + 4
+    def entry(tag, kind, count, value):
+        entries.append(struct.pack("<HHII", tag, kind, count, value))
+    entry(256, 4, 1, width)
+    entry(257, 4, 1, height)
+    entry(258, 3, 1, 8)
+    entry(259, 3, 1, compression)
+    entry(262, 3, 1, photometric)
+    entry(273, 4, len(strips), offsets[0] if len(strips) == 1 else arrays_at)
+    entry(277, 3, 1, 1)
+    entry(278, 4, 1, rows_per_strip)
+    entry(279, 4, len(strips), len(strips[0]) if len(strips) == 1 else arrays_at + 4 * len(strips))
+    entry(284, 3, 1, 1)
+    arrays = b""
+    if len(strips) > 1:
+        arrays = struct.pack("<%dI" % len(strips), *offsets) + struct.pack("<%dI" % len(strips), *map(len, strips))
+    body = b"".join(strips) + (b"\0" if data_at & 1 else b"")
+    return b"II*\0" + struct.pack("<I", ifd_at) + body + struct.pack("<H", n) + b"".join(entries) + b"\0" * 4 + arrays
+
+
+def set_tiff_tag(data, tag, value):
+    """Rewrites the single LONG or SHORT value of a tag in the first IFD of a little-endian TIFF."""
+    out = bytearray(data)
+    ifd = struct.unpack("<I", data[4:8])[0]
+    for i in range(struct.unpack("<H", data[ifd:ifd + 2])[0]):
+        at = ifd + 2 + 12 * i
+        found, kind, count = struct.unpack("<HHI", data[at:at + 8])
+        if found == tag:
+            assert count == 1, "tag %d has %d values" % (tag, count)
+            out[at + 8:at + 12] = struct.pack("<I" if kind == 4 else "<HH", *((value,) if kind == 4 else (value, 0)))
+            return bytes(out)
+    raise ValueError("no tag %d" % tag)
+
+
 def main():
     folder, photo_path = sys.argv[1], sys.argv[2]
     photo = open(photo_path, "rb").read()
@@ -83,6 +190,8 @@ def main():
     # first coefficients after its first scan.
     progressive = open(os.path.join(folder, "progressive-source.jpg"), "rb").read()
     os.remove(os.path.join(folder, "progressive-source.jpg"))
+    big_progressive = open(os.path.join(folder, "big-progressive-source.jpg"), "rb").read()
+    os.remove(os.path.join(folder, "big-progressive-source.jpg"))
     progressive = with_size(progressive, 12000, 12000)
     start, end = entropy_span(progressive)
     empty_scan = b"\xff\xda" + struct.pack(">HBBBBBB", 8, 1, 1, 0x00, 1, 5, 0x00)
@@ -94,12 +203,62 @@ def main():
     # before a marker (cameras write those), and an RLE picture that ends at once (a picture
     # of colour 0 under a header claiming 32767 x 32767, of which only what is shown is read).
     files["ok-rle8-ends-at-once.bmp"] = bmp(32767, 32767, 8, 1, b"\x00\x01")
+    # Bombs: a few bytes stating a picture that would cost gigabytes or seconds; each is refused
+    # as too large (named large-*) before the decoder allocates it.
+    files["large-png-million-wide.png"] = png(1000000, 1000000, 2, zlib.compress(bytes(64)))
+    files["large-png-20000-grey.png"] = png(20000, 20000, 0, zeros_deflated(20000, 20000))
+    files["large-webp-lossless-nothing.webp"] = lossless_webp_of_nothing(16383, 16383)
+    files["large-gif-20000-interlaced.gif"] = gif(20000, 20000, lzw_literals([0] * 1000), interlaced=True)
+    files["large-tiff-deflate-strips.tif"] = tiff_strips(20000, 20000, 10000, [zeros_deflated(20000, 10000)] * 2)
+    # Damage a library would let through: a bad CRC in the one IDAT chunk, which decoding leaves
+    # before its end; palette indices beyond the palette.
+    rows = zeros_deflated(3 * 1200, 1200)
+    good = png(1200, 1200, 2, rows)
+    files["png-idat-crc.png"] = good[:-16] + bytes([good[-16] ^ 0xFF]) + good[-15:]
+    palette = png_chunk(b"PLTE", bytes([255, 0, 0, 0, 255, 0]))
+    files["png-index-beyond-palette.png"] = png(64, 64, 3, zlib.compress(bytes([0] + [200] * 64) * 64), palette)
+    # A JPEG-compressed TIFF whose strip is cut short: libjpeg only warns and would fill grey.
+    jpeg_tiff = open(os.path.join(folder, "jpeg-source.tif"), "rb").read()
+    os.remove(os.path.join(folder, "jpeg-source.tif"))
+    ifd = struct.unpack("<I", jpeg_tiff[4:8])[0]
+    for i in range(struct.unpack("<H", jpeg_tiff[ifd:ifd + 2])[0]):
+        at = ifd + 2 + 12 * i
+        if struct.unpack("<H", jpeg_tiff[at:at + 2])[0] == 279:
+            count = struct.unpack("<I", jpeg_tiff[at + 8:at + 12])[0]
+    files["tiff-jpeg-strip-cut.tif"] = set_tiff_tag(jpeg_tiff, 279, count // 2)
+    # HEIF pictures whose coded stream is larger than the size the file states: the decoder
+    # would allocate by the coded size and the picture come out cut.
+    for source, name in (("heic-source.heic", "heic-coded-larger.heic"), ("avif-source.avif", "avif-coded-larger.avif")):
+        heif = bytearray(open(os.path.join(folder, source), "rb").read())
+        os.remove(os.path.join(folder, source))
+        at = heif.find(b"ispe")
+        heif[at + 8:at + 16] = struct.pack(">II", 100, 100)
+        files[name] = bytes(heif)
+    # Must still be saved: no end chunk and a gigabyte of nothing after the pixels (a sparse
+    # file), and a metadata walk of many tiny chunks; many tiny APP1 segments before a JPEG's
+    # frame; a progressive JPEG of 74 scans; a GIF without a colour table.
+    small = zeros_deflated(3 * 700, 700)
+    files["ok-png-no-end.png"] = png(700, 700, 2, small, end=False)
+    tiny_chunks = png_chunk(b"tEXt", b"") * 100000
+    files["ok-png-tiny-chunks.png"] = png(700, 700, 2, small, end=False) + tiny_chunks
+    app1 = b"\xff\xe1\x00\x04ab"
+    files["ok-jpeg-many-app1.jpg"] = photo[:2] + app1 * 100000 + photo[2:]
+    start, end = entropy_span(big_progressive)
+    sos = big_progressive.rfind(b"\xff\xda", 0, start)
+    first_scan = big_progressive[sos:end]
+    files["ok-jpeg-74-scans.jpg"] = big_progressive[:end] + first_scan * (74 - big_progressive.count(b"\xff\xda")) + big_progressive[end:]
+    files["ok-gif-no-colour-table.gif"] = gif(608, 608, lzw_literals([x // 3 for x in range(608)] * 608), colour_table=False)
+    files["ok-tiff-small-tiles.tif"] = open(os.path.join(folder, "tiles-source.tif"), "rb").read()
+    os.remove(os.path.join(folder, "tiles-source.tif"))
     files["ok-cut-after-the-middle.jpg"] = photo[:at_depth(photo, 0.97)]
     dqt = find_marker(photo, 0xDB)
     files["ok-stray-bytes.jpg"] = photo[:dqt] + b"\x00\x12\x34" + photo[dqt:]
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(data)
+    # A gigabyte after the pixels, taking no room on disk.
+    with open(os.path.join(folder, "ok-png-no-end.png"), "r+b") as out:
+        out.truncate(1 << 30)
 
 
 main()

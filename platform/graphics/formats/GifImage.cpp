@@ -10,7 +10,10 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PictureSource.h"
+#include "platform/graphics/formats/DecodeBudget.h"
 
+using pipsnip::detail::CheckBudget;
+using pipsnip::detail::DecodeWorkBudget;
 using pipsnip::detail::RaiseDamaged;
 
 namespace {
@@ -95,8 +98,19 @@ TSourceHeader TGifImage::ReadHeader(const TPictureSource& source) {
 void TGifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
   GifReader reader(source);
   const GifImageDesc& frame = reader.FGif->Image;
+  // Interlaced, the last pass reaches back to the top rows: the whole frame is decoded.
+  const auto rowsRead =
+      static_cast<std::uint64_t>(frame.Interlace ? frame.Height : std::clamp(area.Bottom - frame.Top, 0, frame.Height));
+  CheckBudget(static_cast<std::uint64_t>(frame.Width) * rowsRead, DecodeWorkBudget(source.Size()), "GIF",
+              static_cast<std::uint64_t>(frame.Width), static_cast<std::uint64_t>(frame.Height));
   const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : reader.FGif->SColorMap;
-  if (map == nullptr) RaiseDamaged("GIF", "no colour table");
+  // Without a colour table, readers show the indices as grey levels.
+  GifColorType grey[256];
+  ColorMapObject greyMap{256, 8, false, grey};
+  if (map == nullptr) {
+    for (int i = 0; i < 256; ++i) grey[i] = {static_cast<GifByteType>(i), static_cast<GifByteType>(i), static_cast<GifByteType>(i)};
+    map = &greyMap;
+  }
   for (int y = 0; y < area.Height(); ++y) std::memset(pixels.ScanLine(y), 0xFF, static_cast<std::size_t>(area.Width()) * 3);
 
   // The frame's columns that the area shows.

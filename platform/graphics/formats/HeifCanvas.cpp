@@ -159,6 +159,172 @@ std::vector<std::uint8_t> MetaBox(const TPictureSource& source) {
   return {};
 }
 
+// Bits of a stream, most significant first; reads past the end give zeros and mark it failed.
+class TBits {
+ public:
+  TBits(const std::uint8_t* data, std::size_t size) : Data(data), Size(size) {}
+  std::uint64_t Take(unsigned count) {
+    std::uint64_t value = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      if (At >= Size * 8) {
+        Failed = true;
+        return 0;
+      }
+      value = value << 1 | ((Data[At / 8] >> (7 - At % 8)) & 1U);
+      ++At;
+    }
+    return value;
+  }
+  // An unsigned exp-Golomb number (HEVC ue(v)).
+  std::uint64_t Golomb() {
+    unsigned zeros = 0;
+    while (Take(1) == 0 && !Failed) {
+      if (++zeros > 32) {
+        Failed = true;
+        return 0;
+      }
+    }
+    return (std::uint64_t{1} << zeros) - 1 + Take(zeros);
+  }
+  bool Ok() const { return !Failed; }
+
+ private:
+  const std::uint8_t* Data;
+  std::size_t Size;
+  std::size_t At = 0;
+  bool Failed = false;
+};
+
+// The luma size of an HEVC sequence parameter set (a NAL unit, its header included).
+std::optional<THeifCanvas> HevcSize(const std::uint8_t* nal, std::size_t size) {
+  // Emulation prevention bytes (0 0 3) out first; only the first bytes are needed.
+  std::vector<std::uint8_t> rbsp;
+  for (std::size_t i = 2; i < size && rbsp.size() < 256; ++i) {
+    if (rbsp.size() >= 2 && nal[i] == 3 && rbsp[rbsp.size() - 1] == 0 && rbsp[rbsp.size() - 2] == 0) continue;
+    rbsp.push_back(nal[i]);
+  }
+  TBits b(rbsp.data(), rbsp.size());
+  b.Take(4);  // video parameter set
+  const auto subLayers = static_cast<unsigned>(b.Take(3));
+  b.Take(1);
+  b.Take(88 + 8);  // general profile, tier and level
+  bool profile[8] = {}, level[8] = {};
+  for (unsigned i = 0; i < subLayers; ++i) profile[i] = b.Take(1) != 0, level[i] = b.Take(1) != 0;
+  if (subLayers > 0) b.Take(2 * (8 - subLayers));
+  for (unsigned i = 0; i < subLayers; ++i) b.Take((profile[i] ? 88U : 0U) + (level[i] ? 8U : 0U));
+  b.Golomb();  // sequence parameter set id
+  if (b.Golomb() == 3) b.Take(1);  // chroma format; separate colour planes
+  const std::uint64_t width = b.Golomb(), height = b.Golomb();
+  if (!b.Ok() || width > 0xFFFFFFFF || height > 0xFFFFFFFF) return std::nullopt;
+  return THeifCanvas{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+}
+
+std::optional<THeifCanvas> HvccSize(const TBox& hvcc) {
+  TReader r(hvcc.Body, hvcc.Size);
+  r.Skip(22);
+  const std::uint64_t arrays = r.Number(1);
+  for (std::uint64_t a = 0; a < arrays && r.Ok(); ++a) {
+    const auto type = static_cast<unsigned>(r.Number(1) & 0x3F);
+    const std::uint64_t units = r.Number(2);
+    for (std::uint64_t u = 0; u < units && r.Ok(); ++u) {
+      const auto length = static_cast<std::size_t>(r.Number(2));
+      if (!r.Ok() || length > r.Left()) return std::nullopt;
+      if (type == 33) return HevcSize(r.Here(), length);
+      r.Skip(length);
+    }
+  }
+  return std::nullopt;
+}
+
+// The largest frame of an AV1 sequence header (the OBU's payload).
+std::optional<THeifCanvas> Av1SequenceSize(const std::uint8_t* data, std::size_t size) {
+  TBits b(data, size);
+  b.Take(3 + 1);  // profile, still picture
+  if (b.Take(1) != 0) {
+    b.Take(5);  // reduced still picture header: one level
+  } else {
+    bool decoderModel = false;
+    unsigned delayLength = 0;
+    if (b.Take(1) != 0) {  // timing info
+      b.Take(64);
+      if (b.Take(1) != 0) {  // equal picture interval: a uvlc number
+        unsigned zeros = 0;
+        while (b.Take(1) == 0 && b.Ok() && zeros < 32) ++zeros;
+        b.Take(zeros);
+      }
+      decoderModel = b.Take(1) != 0;
+      if (decoderModel) {
+        delayLength = static_cast<unsigned>(b.Take(5)) + 1;
+        b.Take(32 + 5 + 5);
+      }
+    }
+    const bool displayDelay = b.Take(1) != 0;
+    const auto points = static_cast<unsigned>(b.Take(5)) + 1;
+    for (unsigned i = 0; i < points && b.Ok(); ++i) {
+      b.Take(12);
+      if (b.Take(5) > 7) b.Take(1);
+      if (decoderModel && b.Take(1) != 0) b.Take(2 * delayLength + 1);
+      if (displayDelay && b.Take(1) != 0) b.Take(4);
+    }
+  }
+  const auto widthBits = static_cast<unsigned>(b.Take(4)) + 1;
+  const auto heightBits = static_cast<unsigned>(b.Take(4)) + 1;
+  const std::uint64_t width = b.Take(widthBits) + 1, height = b.Take(heightBits) + 1;
+  if (!b.Ok()) return std::nullopt;
+  return THeifCanvas{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
+}
+
+// The sequence header among the OBUs of [data, data + size).
+std::optional<THeifCanvas> Av1ObusSize(const std::uint8_t* data, std::size_t size) {
+  TReader r(data, size);
+  while (r.Ok() && r.Left() > 0) {
+    const auto header = static_cast<unsigned>(r.Number(1));
+    if ((header & 4) != 0) r.Skip(1);  // extension
+    std::uint64_t length = r.Left();
+    if ((header & 2) != 0) {
+      length = 0;
+      for (unsigned i = 0; i < 8; ++i) {
+        const std::uint64_t byte = r.Number(1);
+        length |= (byte & 0x7F) << (7 * i);
+        if ((byte & 0x80) == 0) break;
+      }
+    }
+    if (!r.Ok() || length > r.Left()) return std::nullopt;
+    if ((header >> 3 & 15) == 1) return Av1SequenceSize(r.Here(), static_cast<std::size_t>(length));
+    r.Skip(static_cast<std::size_t>(length));
+  }
+  return std::nullopt;
+}
+
+std::optional<THeifCanvas> Av1cSize(const TBox& av1c) {
+  return av1c.Size > 4 ? Av1ObusSize(av1c.Body + 4, av1c.Size - 4) : std::nullopt;
+}
+
+// The items of type `kind` (at most a few hundred: a grid's tiles).
+std::vector<std::uint32_t> ItemsOf(const TBox& iinf, std::uint32_t kind) {
+  std::vector<std::uint32_t> items;
+  TReader r(iinf.Body, iinf.Size);
+  const unsigned version = static_cast<unsigned>(r.Number(1));
+  r.Skip(3 + (version == 0 ? 2 : 4));
+  if (!r.Ok()) return items;
+  ForEachBox(r.Here(), r.Left(), [&](const TBox& infe) {
+    TReader e(infe.Body, infe.Size);
+    const unsigned infeVersion = static_cast<unsigned>(e.Number(1));
+    e.Skip(3);
+    if (infeVersion < 2) return false;
+    const std::uint64_t id = e.Number(infeVersion == 2 ? 2 : 4);
+    e.Skip(2);
+    if (e.Ok() && e.Number(4) == kind) items.push_back(static_cast<std::uint32_t>(id));
+    return items.size() >= 1024;
+  });
+  return items;
+}
+
+void TakeLarger(THeifCanvas& largest, const THeifCanvas& size) {
+  largest.Width = std::max(largest.Width, size.Width);
+  largest.Height = std::max(largest.Height, size.Height);
+}
+
 }  // namespace
 
 std::optional<THeifCanvas> HeifDerivedCanvas(const TPictureSource& source, std::uint32_t item) {
@@ -198,6 +364,56 @@ std::optional<THeifCanvas> HeifDerivedCanvas(const TPictureSource& source, std::
   // A derived picture whose size cannot be read is not decoded blind.
   if (!r.Ok()) RaiseDamaged("HEIF", "unreadable derived picture");
   return canvas;
+}
+
+THeifSizes HeifStatedAndCodedSizes(const TPictureSource& source) {
+  THeifSizes sizes;
+  const std::vector<std::uint8_t> meta = MetaBox(source);
+  if (meta.size() < 4) return sizes;
+  TBox iprp, ipco;
+  ForEachBox(meta.data() + 4, meta.size() - 4, [&](const TBox& box) {
+    if (Is(box, "iprp")) iprp = box;
+    return iprp.Body != nullptr;
+  });
+  if (iprp.Body == nullptr) return sizes;
+  ForEachBox(iprp.Body, iprp.Size, [&](const TBox& box) {
+    if (Is(box, "ipco")) ipco = box;
+    return ipco.Body != nullptr;
+  });
+  if (ipco.Body == nullptr) return sizes;
+  ForEachBox(ipco.Body, ipco.Size, [&](const TBox& box) {
+    std::optional<THeifCanvas> coded;
+    if (Is(box, "ispe")) {
+      TReader r(box.Body, box.Size);
+      r.Skip(4);
+      const auto width = static_cast<std::uint32_t>(r.Number(4));
+      const auto height = static_cast<std::uint32_t>(r.Number(4));
+      if (r.Ok()) TakeLarger(sizes.Stated, {width, height});
+    } else if (Is(box, "hvcC")) {
+      coded = HvccSize(box);
+    } else if (Is(box, "av1C")) {
+      coded = Av1cSize(box);
+    }
+    if (coded) TakeLarger(sizes.Coded, *coded);
+    return false;
+  });
+  // AV1 streams whose configuration carries no sequence header: it opens the item's data.
+  TBox iinf, iloc;
+  ForEachBox(meta.data() + 4, meta.size() - 4, [&](const TBox& box) {
+    if (Is(box, "iinf")) iinf = box;
+    else if (Is(box, "iloc")) iloc = box;
+    return false;
+  });
+  if (iinf.Body == nullptr || iloc.Body == nullptr) return sizes;
+  for (const std::uint32_t item : ItemsOf(iinf, FourCC("av01"))) {
+    const std::optional<TItemLocation> location = Locate(iloc, item);
+    if (!location || location->Method != 0 || location->Offset >= source.Size()) continue;
+    std::uint8_t head[128];
+    const std::size_t got = source.ReadAt(static_cast<std::size_t>(location->Offset), head,
+                                          static_cast<std::size_t>(std::min<std::uint64_t>(location->Length, sizeof head)));
+    if (const auto coded = Av1ObusSize(head, got)) TakeLarger(sizes.Coded, *coded);
+  }
+  return sizes;
 }
 
 }  // namespace pipsnip::detail

@@ -20,4 +20,13 @@ struct THeifCanvas {
 // EInvalidGraphic.
 std::optional<THeifCanvas> HeifDerivedCanvas(const TPictureSource& source, std::uint32_t item);
 
+// The sizes a file states for its pictures (ispe) against the sizes their coded streams carry
+// (the HEVC sequence parameter set, the AV1 sequence header's largest frame), each the largest
+// of the file's. A decoder allocates by the coded size whatever the file states.
+struct THeifSizes {
+  THeifCanvas Stated;
+  THeifCanvas Coded;  // 0 x 0 when no stream's size could be read
+};
+THeifSizes HeifStatedAndCodedSizes(const TPictureSource& source);
+
 }  // namespace pipsnip::detail

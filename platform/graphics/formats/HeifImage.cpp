@@ -99,6 +99,14 @@ struct HeifFile {
     const auto canvas = pipsnip::detail::HeifDerivedCanvas(Source, primary);
     RefuseAbove(static_cast<std::uint32_t>(Width), static_cast<std::uint32_t>(Height));
     if (canvas) RefuseAbove(canvas->Width, canvas->Height);
+    // The decoder allocates by the coded size. A coded picture larger than every stated size
+    // (more than the padding to whole coding blocks) is a damaged or hostile file.
+    constexpr std::uint32_t kPadding = 64;
+    const pipsnip::detail::THeifSizes sizes = pipsnip::detail::HeifStatedAndCodedSizes(Source);
+    RefuseAbove(sizes.Coded.Width, sizes.Coded.Height);
+    if (sizes.Coded.Width > sizes.Stated.Width + kPadding || sizes.Coded.Height > sizes.Stated.Height + kPadding) {
+      RaiseDamaged("HEIF", "coded picture larger than stated");
+    }
   }
 
   static void RefuseAbove(std::uint64_t width, std::uint64_t height) {
@@ -160,6 +168,12 @@ void THeifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
   std::unique_ptr<heif_image, FreeImage> image(decoded);
   file.CheckWhole();
+  // A decoder's warnings about the stream mean damaged pixels. (Strict decoding would fail on
+  // them inside libheif, but its decoders then leak the picture they made.)
+  heif_error warning{};
+  if (heif_image_get_decoding_warnings(image.get(), 0, &warning, 1) > 0) {
+    RaiseDamaged("HEIF", warning.message != nullptr ? warning.message : "decoding warning");
+  }
   int stride = 0;
   const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
   if (plane == nullptr || heif_image_get_width(image.get(), heif_channel_interleaved) < area.Right ||

@@ -31,5 +31,7 @@ FORWARD(heif_error, heif_image_handle_get_raw_color_profile, (const heif_image_h
 FORWARD(heif_color_profile_type, heif_image_handle_get_color_profile_type, (const heif_image_handle* h), (h))
 FORWARD(int, heif_image_get_width, (const heif_image* i, heif_channel c), (i, c))
 FORWARD(int, heif_image_get_height, (const heif_image* i, heif_channel c), (i, c))
+FORWARD(int, heif_image_get_decoding_warnings,
+        (heif_image * i, int first, heif_error* out, int count), (i, first, out, count))
 FORWARD(const uint8_t*, heif_image_get_plane_readonly, (const heif_image* i, heif_channel c, int* stride), (i, c, stride))
 }

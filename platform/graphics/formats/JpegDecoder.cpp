@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
+#include "platform/graphics/formats/DecodeBudget.h"
 #include "platform/graphics/formats/ExifOrientation.h"
 #include "platform/graphics/formats/JpegError.h"
 #include "platform/graphics/PictureSource.h"
@@ -22,6 +25,101 @@ struct ScanBudget {
   long long allowed;
 };
 
+// A block walked by a scan that carries almost no data costs about what decoding one row of
+// its samples does: eight bytes of the decode budget.
+constexpr long long kBytesPerBlockWalked = 8;
+
+// The first EXIF segment and the ICC profile's chunks, kept by the marker processor below as
+// the header is read; every other APP1 and APP2 segment is skipped unread. The bytes live in
+// the library's image pool, freed with the decompress object.
+struct MetadataStore {
+  static constexpr int kMostIccChunks = 255;  // a chunk's number is one byte
+  const JOCTET* exif;
+  unsigned exifLength;
+  const JOCTET* icc[kMostIccChunks + 1];  // by chunk number, 1 on
+  unsigned iccLength[kMostIccChunks + 1];
+  int iccChunks;  // as the chunks state; -1 when they disagree
+};
+
+constexpr unsigned kExifTagLength = 6;   // "Exif\0\0"
+constexpr unsigned kIccTagLength = 14;   // "ICC_PROFILE\0", chunk number, chunk count
+
+// Reads one byte of the segment, or fails the call (the sources in use never suspend).
+bool NextByte(j_decompress_ptr info, unsigned& value) {
+  jpeg_source_mgr* source = info->src;
+  if (source->bytes_in_buffer == 0 && !source->fill_input_buffer(info)) return false;
+  --source->bytes_in_buffer;
+  value = *source->next_input_byte++;
+  return true;
+}
+
+bool ReadBytes(j_decompress_ptr info, JOCTET* into, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    unsigned value = 0;
+    if (!NextByte(info, value)) return false;
+    into[i] = static_cast<JOCTET>(value);
+  }
+  return true;
+}
+
+// APP1 and APP2: linear in the segments however many there are. The library's own saving
+// keeps every segment in a list it walks to the end for each new one.
+boolean KeepMetadata(j_decompress_ptr info) {
+  auto* store = static_cast<MetadataStore*>(info->client_data);
+  unsigned high = 0, low = 0;
+  if (!NextByte(info, high) || !NextByte(info, low)) return FALSE;
+  const unsigned length = high << 8 | low;
+  if (length < 2) ERREXIT(info, JERR_BAD_LENGTH);
+  unsigned left = length - 2;
+  JOCTET tag[kIccTagLength] = {};
+  const bool app1 = info->unread_marker == JPEG_APP0 + 1;
+  const unsigned tagLength = app1 ? kExifTagLength : kIccTagLength;
+  if (left >= tagLength && (app1 ? store->exif == nullptr : store->iccChunks >= 0)) {
+    if (!ReadBytes(info, tag, tagLength)) return FALSE;
+    left -= tagLength;
+    const JOCTET** keep = nullptr;
+    unsigned* keptLength = nullptr;
+    if (app1 && std::memcmp(tag, "Exif\0\0", kExifTagLength) == 0) {
+      keep = &store->exif;
+      keptLength = &store->exifLength;
+    } else if (!app1 && std::memcmp(tag, "ICC_PROFILE", 12) == 0) {
+      const int number = tag[12], count = tag[13];
+      if (number == 0 || number > count || (store->iccChunks != 0 && store->iccChunks != count) ||
+          store->icc[number] != nullptr) {
+        store->iccChunks = -1;
+      } else {
+        store->iccChunks = count;
+        keep = &store->icc[number];
+        keptLength = &store->iccLength[number];
+      }
+    }
+    if (keep != nullptr) {
+      // The EXIF segment whole, its tag included, as the orientation reader takes it.
+      const unsigned offset = app1 ? kExifTagLength : 0;
+      auto* bytes = static_cast<JOCTET*>(
+          info->mem->alloc_large(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE, left + offset + 1));
+      std::memcpy(bytes, tag, offset);
+      if (!ReadBytes(info, bytes + offset, left)) return FALSE;
+      *keep = bytes;
+      *keptLength = left + offset;
+      return TRUE;
+    }
+  }
+  if (left > 0) info->src->skip_input_data(info, static_cast<long>(left));
+  return TRUE;
+}
+
+// The ICC profile's chunks joined in their order; empty when one is missing or they disagree.
+std::vector<std::uint8_t> JoinIccChunks(const MetadataStore& store) {
+  std::vector<std::uint8_t> profile;
+  if (store.iccChunks <= 0) return profile;
+  for (int i = 1; i <= store.iccChunks; ++i) {
+    if (store.icc[i] == nullptr) return {};
+    profile.insert(profile.end(), store.icc[i], store.icc[i] + store.iccLength[i]);
+  }
+  return profile;
+}
+
 long long BlocksOf(const jpeg_component_info& component) {
   return static_cast<long long>(component.width_in_blocks) * component.height_in_blocks;
 }
@@ -31,12 +129,6 @@ void WatchScans(j_common_ptr common) {
   auto* budget = reinterpret_cast<ScanBudget*>(common->progress);
   if (info->input_scan_number == budget->scan) return;
   budget->scan = info->input_scan_number;
-  if (budget->allowed == 0) {
-    long long all = 0;
-    for (int i = 0; i < info->num_components; ++i) all += BlocksOf(info->comp_info[i]);
-    // Small pictures keep room for the scans of any sane encoder.
-    budget->allowed = MaxJpegPasses * (all > 4096 ? all : 4096);
-  }
   for (int i = 0; i < info->comps_in_scan; ++i) budget->walked += BlocksOf(*info->cur_comp_info[i]);
   if (budget->scan > MaxJpegScans || budget->walked > budget->allowed) ERREXIT(common, JERR_BAD_PROGRESSION);
 }
@@ -47,11 +139,11 @@ class Decompressor {
  public:
   // With keepMetadata, the EXIF and ICC segments are kept for reading after the header.
   Decompressor(const std::uint8_t* data, std::size_t size, bool keepMetadata = false) {
-    Open([&] { jpeg_mem_src(&info_, data, static_cast<unsigned long>(size)); }, keepMetadata);
+    Open([&] { jpeg_mem_src(&info_, data, static_cast<unsigned long>(size)); }, size, keepMetadata);
   }
   explicit Decompressor(const TPictureSource& source, bool keepMetadata = false) : file_(source.OpenFile()) {
     std::FILE* file = file_.get();
-    Open([&] { jpeg_stdio_src(&info_, file); }, keepMetadata);
+    Open([&] { jpeg_stdio_src(&info_, file); }, source.Size(), keepMetadata);
   }
   ~Decompressor() { jpeg_destroy_decompress(&info_); }
   Decompressor(const Decompressor&) = delete;
@@ -62,21 +154,28 @@ class Decompressor {
     JpegCall(errors_, static_cast<Step&&>(step));
   }
   jpeg_decompress_struct& Info() { return info_; }
+  const MetadataStore& Metadata() const { return *metadata_; }
 
  private:
   template <class SetSource>
-  void Open(SetSource&& setSource, bool keepMetadata) {
+  void Open(SetSource&& setSource, std::size_t fileSize, bool keepMetadata) {
     info_.err = InitJpegErrorManager(errors_);
     budget_.pub.progress_monitor = WatchScans;
+    budget_.allowed = static_cast<long long>(DecodeWorkBudget(fileSize) / kBytesPerBlockWalked);
+    const long memory = static_cast<long>(std::min<std::uint64_t>(DecoderMemoryBudget(fileSize), JpegMemoryLimit));
+    if (keepMetadata) {
+      metadata_ = std::make_unique<MetadataStore>();
+      info_.client_data = metadata_.get();
+    }
     try {
       Call([&] {
         jpeg_create_decompress(&info_);
-        info_.mem->max_memory_to_use = JpegMemoryLimit;
+        info_.mem->max_memory_to_use = memory;
         info_.progress = &budget_.pub;
         setSource();
         if (keepMetadata) {
-          jpeg_save_markers(&info_, JPEG_APP0 + 1, 0xFFFF);
-          jpeg_save_markers(&info_, JPEG_APP0 + 2, 0xFFFF);
+          jpeg_set_marker_processor(&info_, JPEG_APP0 + 1, KeepMetadata);
+          jpeg_set_marker_processor(&info_, JPEG_APP0 + 2, KeepMetadata);
         }
         jpeg_read_header(&info_, TRUE);
       });
@@ -87,6 +186,7 @@ class Decompressor {
   }
 
   TPictureSource::TFile file_;  // outlives the decompress object that reads it
+  std::unique_ptr<MetadataStore> metadata_;
   JpegErrorManager errors_{};
   ScanBudget budget_{};
   jpeg_decompress_struct info_{};
@@ -123,19 +223,9 @@ JpegHeader HeaderOf(Decompressor& jpeg) {
   header.Progressive = info.progressive_mode != 0;
   header.Pixels = PixelsOf(info);
   // The first APP1 that holds EXIF data; others (XMP) are skipped.
-  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
-    if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6 &&
-        std::memcmp(marker->data, "Exif\0\0", 6) == 0) {
-      header.Orientation = ReadExifOrientation(marker->data, marker->data_length);
-      break;
-    }
-  }
-  JOCTET* icc = nullptr;
-  unsigned int iccLength = 0;
-  boolean found = FALSE;
-  jpeg.Call([&] { found = jpeg_read_icc_profile(&info, &icc, &iccLength); });
-  if (found && icc != nullptr) header.IccProfile.assign(icc, icc + iccLength);
-  std::free(icc);
+  const MetadataStore& metadata = jpeg.Metadata();
+  if (metadata.exif != nullptr) header.Orientation = ReadExifOrientation(metadata.exif, metadata.exifLength);
+  header.IccProfile = JoinIccChunks(metadata);
   return header;
 }
 
@@ -154,7 +244,16 @@ TRect DecodeArea(Decompressor& jpeg, const TRect& area, const JpegRowSink& sink,
   // Fancy upsampling stays on: it gives the same pixels as a full decode, and skipping rows
   // with it off returns wrong rows when the skip does not end on a row group.
   info.do_fancy_upsampling = TRUE;
-  jpeg.Call([&] { jpeg_start_decompress(&info); });
+  try {
+    jpeg.Call([&] { jpeg_start_decompress(&info); });
+  } catch (const EJPEG& error) {
+    // The library ran out of the memory the decode budget gives it (a progressive picture keeps
+    // all its coefficients).
+    if (error.MessageNumber() == JERR_NO_BACKING_STORE || error.MessageNumber() == JERR_OUT_OF_MEMORY) {
+      RaiseTooLarge("JPEG", info.image_width, info.image_height);
+    }
+    throw;
+  }
 
   // A margin of one column on each side, and one row above: the library treats the edges of
   // a crop as the picture's edges when it upsamples the colour, so the margin's pixels are off

@@ -5,8 +5,11 @@
 // in the stored orientation. Errors raise EJPEG with libjpeg's message number; so do the
 // warnings that mean the library put zeros in place of missing or damaged data (the picture
 // would come out grey). Harmless warnings (stray bytes before a marker, unknown markers, odd
-// JFIF versions) are accepted. The work of a file of many scans is bounded (MaxJpegScans,
-// MaxJpegPasses).
+// JFIF versions) are accepted. The memory and the work of a file are bounded by the decode
+// budget (DecodeBudget.h): a picture whose coefficients do not fit raises EInvalidGraphic saying
+// it is too large; a file whose scans walk the blocks more than the budget allows (or that has
+// more than MaxJpegScans scans) fails with EJPEG. Only the first EXIF segment and the ICC
+// profile's chunks are kept from the metadata.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,16 +53,12 @@ TRect DecodeJpegArea(const TPictureSource& source, const TRect& area, const Jpeg
 TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& area,
                      const JpegRowSink& sink, const TColorConversion* conversion = nullptr);
 
-// libjpeg may use this much memory for one picture (progressive files keep all coefficients);
-// a picture that needs more fails with EJPEG instead of exhausting the machine.
+// libjpeg never uses more than this for one picture, whatever the decode budget allows.
 inline constexpr long JpegMemoryLimit = 1L << 30;
 
-// A file of more scans fails with EJPEG. Encoders write about ten.
+// A file of more scans fails with EJPEG. Encoders write about ten, some up to a hundred. Each
+// scan walks all the blocks of its components however little data it carries: that work is
+// counted against the decode budget as well.
 inline constexpr int MaxJpegScans = 256;
-// Each scan walks all the blocks of its components, however little data it carries. All
-// scans together may walk the picture's blocks this many times (about six for common
-// progressive files); a file of thousands of near-empty scans fails instead of keeping a core
-// busy for minutes.
-inline constexpr int MaxJpegPasses = 16;
 
 }  // namespace pipsnip::detail

@@ -10,20 +10,34 @@
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PictureSource.h"
+#include "platform/graphics/formats/DecodeBudget.h"
 
 using pipsnip::detail::RaiseDamaged;
 
 namespace {
 
-// No single allocation of libtiff's may be larger: a header cannot make it reserve more.
-constexpr tmsize_t kLargestAllocation = tmsize_t{256} << 20;
+// Warnings after which libtiff goes on with part of the picture missing (a strip or a tile cut
+// short, JPEG data replaced by grey, a fax line ended early): the picture would come out
+// damaged, so they are errors. Other warnings (unknown tags, odd but readable fields) are not.
+bool MeansMissingData(const std::string& text) {
+  if (text.find("extraneous bytes") != std::string::npos) return false;
+  for (const char* sign : {"Premature", "premature", "Corrupt JPEG data", "Read error", "Not enough data",
+                           "Missing data", "Bad code word"}) {
+    if (text.find(sign) != std::string::npos) return true;
+  }
+  return false;
+}
 
-// A libtiff handle over a source, with the first error libtiff reported.
+// A libtiff handle over a source, with the first error libtiff reported (warnings that mean
+// missing data included).
 class TiffReader {
  public:
   explicit TiffReader(const TPictureSource& source) : FSource(source) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kLargestAllocation);
+    // No single allocation of libtiff's (a strip, a tile, a table) may exceed the decode budget:
+    // a header cannot make it reserve more.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(
+        options, static_cast<tmsize_t>(pipsnip::detail::DecoderMemoryBudget(source.Size())));
     TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, this);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, this);
     // "m": no mapping; libtiff reads through the procedures below.
@@ -38,7 +52,19 @@ class TiffReader {
   TiffReader(const TiffReader&) = delete;
   TiffReader& operator=(const TiffReader&) = delete;
 
-  [[noreturn]] void Fail(const char* what) const { RaiseDamaged("TIFF", FError.empty() ? what : FError); }
+  bool Failed() const { return !FError.empty(); }
+  // What opening the file reported does not count against the decode that follows.
+  void ForgetWarnings() { FError.clear(); }
+  [[noreturn]] void Fail(const char* what) const {
+    // libtiff refused an allocation beyond the limit it was opened with.
+    if (FTiff != nullptr && FError.find("byte limit") != std::string::npos) {
+      std::uint32_t width = 0, height = 0;
+      TIFFGetField(FTiff, TIFFTAG_IMAGEWIDTH, &width);
+      TIFFGetField(FTiff, TIFFTAG_IMAGELENGTH, &height);
+      pipsnip::detail::RaiseTooLarge("TIFF", width, height);
+    }
+    RaiseDamaged("TIFF", FError.empty() ? what : FError);
+  }
 
   TSize Size() const {
     std::uint32_t width = 0, height = 0;
@@ -61,7 +87,15 @@ class TiffReader {
     }
     return 1;
   }
-  static int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+  static int OnWarning(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    auto* reader = static_cast<TiffReader*>(user);
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (reader->FError.empty() && MeansMissingData(text)) {
+      reader->FError = std::string(module != nullptr ? module : "libtiff") + ": " + text;
+    }
+    return 1;
+  }
 
   static tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t count) {
     auto* reader = static_cast<TiffReader*>(handle);
@@ -120,8 +154,21 @@ TSourceHeader TTiffImage::ReadHeader(const TPictureSource& source) {
 }
 
 void TTiffImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
+  std::vector<std::uint8_t> tileBuffer;  // outlives the reader that reads into it
   TiffReader reader(source);
   const TSize size = reader.Size();
+  // libtiff rounds its own buffer for raw tiles up to whole kilobytes, then refuses uncompressed
+  // tiles whose size differs from it: such tiles are read through a buffer of their exact size.
+  std::uint16_t compression = COMPRESSION_NONE;
+  TIFFGetField(reader.FTiff, TIFFTAG_COMPRESSION, &compression);
+  if (TIFFIsTiled(reader.FTiff) && compression == COMPRESSION_NONE) {
+    const tmsize_t tile = TIFFTileSize(reader.FTiff);
+    if (tile <= 0) reader.Fail("no tile size");
+    pipsnip::detail::CheckBudget(static_cast<std::uint64_t>(tile), pipsnip::detail::DecoderMemoryBudget(source.Size()),
+                                 "TIFF", static_cast<std::uint64_t>(size.cx), static_cast<std::uint64_t>(size.cy));
+    tileBuffer.resize(static_cast<std::size_t>(tile));
+    TIFFReadBufferSetup(reader.FTiff, tileBuffer.data(), tile);
+  }
   if (area.Right > size.cx || area.Bottom > size.cy) RaiseDamaged("TIFF", "size changed");
   char message[1024] = "";
   if (!TIFFRGBAImageOK(reader.FTiff, message)) RaiseDamaged("TIFF", message);
@@ -132,15 +179,24 @@ void TTiffImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   // that hold them are read.
   image.req_orientation = image.orientation;
   image.row_offset = area.Top;
-  image.col_offset = area.Left;
+  // libtiff steps to the first column by whole bytes per sample: right for 8-bit samples only.
+  // Other depths are read from column 0 and the area's columns picked out.
+  const int firstColumn = image.bitspersample == 8 ? area.Left : 0;
+  image.col_offset = firstColumn;
+  const auto skip = static_cast<std::uint32_t>(area.Left - firstColumn);
+  const auto rasterWidth = static_cast<std::uint32_t>(area.Right - firstColumn);
   const auto width = static_cast<std::uint32_t>(area.Width());
   const auto height = static_cast<std::uint32_t>(area.Height());
-  std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-  const int done = TIFFRGBAImageGet(&image, raster.data(), width, height);
+  pipsnip::detail::CheckBudget(std::uint64_t{rasterWidth} * height * 4,
+                               pipsnip::detail::DecoderMemoryBudget(source.Size()), "TIFF",
+                               static_cast<std::uint64_t>(size.cx), static_cast<std::uint64_t>(size.cy));
+  std::vector<std::uint32_t> raster(static_cast<std::size_t>(rasterWidth) * height);
+  reader.ForgetWarnings();
+  const int done = TIFFRGBAImageGet(&image, raster.data(), rasterWidth, height);
   TIFFRGBAImageEnd(&image);
-  if (!done) reader.Fail("cannot decode");
+  if (!done || reader.Failed()) reader.Fail("cannot decode");
   for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint32_t* in = raster.data() + static_cast<std::size_t>(y) * width;
+    const std::uint32_t* in = raster.data() + static_cast<std::size_t>(y) * rasterWidth + skip;
     std::uint8_t* out = pixels.ScanLine(static_cast<int>(y));
     for (std::uint32_t x = 0; x < width; ++x, ++in, out += 3) {
       // libtiff's pixels are premultiplied by their alpha: on white the rest is added.

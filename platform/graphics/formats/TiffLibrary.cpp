@@ -29,6 +29,9 @@ FORWARD(int, TIFFRGBAImageBegin, (TIFFRGBAImage * image, TIFF* t, int stop, char
         (image, t, stop, message))
 FORWARD(int, TIFFRGBAImageGet, (TIFFRGBAImage * image, uint32_t* raster, uint32_t w, uint32_t h), (image, raster, w, h))
 FORWARD(void, TIFFRGBAImageEnd, (TIFFRGBAImage * image), (image))
+FORWARD(int, TIFFIsTiled, (TIFF * t), (t))
+FORWARD(tmsize_t, TIFFTileSize, (TIFF * t), (t))
+FORWARD(int, TIFFReadBufferSetup, (TIFF * t, void* buffer, tmsize_t size), (t, buffer, size))
 
 // Variadic: passed on as a list.
 int TIFFGetField(TIFF* t, uint32_t tag, ...) {

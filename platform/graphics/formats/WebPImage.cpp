@@ -10,15 +10,18 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/formats/DecodeBudget.h"
 #include "platform/graphics/formats/ExifOrientation.h"
 #include "platform/graphics/PictureSource.h"
 
 using pipsnip::detail::BlendOntoWhite;
+using pipsnip::detail::CheckBudget;
+using pipsnip::detail::DecodeWorkBudget;
+using pipsnip::detail::DecoderMemoryBudget;
 using pipsnip::detail::RaiseDamaged;
 
 namespace {
 
-constexpr TResourceString SAnimatedWebP{N_("アニメーションの WebP イメージは読み込めません")};
 constexpr TResourceString STooLarge{N_("WebP イメージが大きすぎます")};
 
 // The bytes of the RIFF container, read into memory (a file may carry more after it). A lossy
@@ -50,8 +53,80 @@ WebPBitstreamFeatures Features(const std::uint8_t* data, std::size_t size) {
   WebPBitstreamFeatures features{};
   const VP8StatusCode status = WebPGetFeatures(data, size, &features);
   if (status != VP8_STATUS_OK) RaiseDamaged("WebP", StatusText(status));
-  if (features.has_animation) throw EInvalidGraphic(SAnimatedWebP);
   return features;
+}
+
+struct DeleteDemuxer {
+  void operator()(WebPDemuxer* demux) const { WebPDemuxDelete(demux); }
+};
+
+// The first frame of an animation: its bitstream and where it lies on the canvas.
+struct FirstFrame {
+  const std::uint8_t* Data = nullptr;
+  std::size_t Size = 0;
+  TRect Place;
+};
+
+FirstFrame FirstFrameOf(WebPDemuxer* demux) {
+  WebPIterator frame;
+  if (!WebPDemuxGetFrame(demux, 1, &frame)) RaiseDamaged("WebP", "no frame");
+  FirstFrame first{frame.fragment.bytes, frame.fragment.size,
+                   Rect(frame.x_offset, frame.y_offset, frame.x_offset + frame.width, frame.y_offset + frame.height)};
+  WebPDemuxReleaseIterator(&frame);
+  return first;
+}
+
+// Decodes `area` (inside the picture of a still bitstream) into pixels from (x, y) on.
+void DecodeStill(const std::uint8_t* data, std::size_t size, std::size_t fileSize, const TRect& area, TBitmap& pixels,
+                 int x, int y) {
+  const WebPBitstreamFeatures features = Features(data, size);
+  if (area.Right > features.width || area.Bottom > features.height) RaiseDamaged("WebP", "size changed");
+  // The lossless decoder keeps the whole picture as 4-byte pixels for its back references;
+  // the lossy one decodes the rows down to the area's.
+  const auto stated = static_cast<std::uint64_t>(features.width);
+  if (features.format == 2) {
+    CheckBudget(stated * static_cast<std::uint64_t>(features.height) * 4, DecoderMemoryBudget(fileSize), "WebP",
+                stated, static_cast<std::uint64_t>(features.height));
+  }
+  CheckBudget(stated * static_cast<std::uint64_t>(area.Bottom) * 4, DecodeWorkBudget(fileSize), "WebP", stated,
+              static_cast<std::uint64_t>(features.height));
+  // The decoder crops from even columns and rows only, and smooths the colours of the crop's
+  // edges differently: two more pixels on each side keep the area's pixels those of a whole
+  // decode.
+  const int left = std::max(area.Left - 2, 0) & ~1;
+  const int top = std::max(area.Top - 2, 0) & ~1;
+  const int width = std::min(area.Right + 2, features.width) - left;
+  const int height = std::min(area.Bottom + 2, features.height) - top;
+  const int bytes = features.has_alpha ? 4 : 3;
+  const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes);
+  std::vector<std::uint8_t> buffer(stride * static_cast<std::size_t>(height));
+
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) RaiseDamaged("WebP", "library version");
+  config.options.use_cropping = 1;
+  config.options.crop_left = left;
+  config.options.crop_top = top;
+  config.options.crop_width = width;
+  config.options.crop_height = height;
+  config.output.colorspace = features.has_alpha ? MODE_BGRA : MODE_BGR;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = buffer.data();
+  config.output.u.RGBA.stride = static_cast<int>(stride);
+  config.output.u.RGBA.size = buffer.size();
+  const VP8StatusCode status = WebPDecode(data, size, &config);
+  WebPFreeDecBuffer(&config.output);
+  if (status != VP8_STATUS_OK) RaiseDamaged("WebP", StatusText(status));
+
+  const std::size_t skip = static_cast<std::size_t>(area.Left - left) * static_cast<std::size_t>(bytes);
+  for (int row = 0; row < area.Height(); ++row) {
+    const std::uint8_t* in = buffer.data() + static_cast<std::size_t>(row + area.Top - top) * stride + skip;
+    std::uint8_t* out = pixels.ScanLine(y + row) + static_cast<std::size_t>(x) * 3;
+    if (features.has_alpha) {
+      BlendOntoWhite(in, out, area.Width());
+    } else {
+      std::memcpy(out, in, static_cast<std::size_t>(area.Width()) * 3);
+    }
+  }
 }
 
 }  // namespace
@@ -86,41 +161,22 @@ TSourceHeader TWebPImage::ReadHeader(const TPictureSource& source) {
 void TWebPImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
   auto view = RiffView(source);
   const WebPBitstreamFeatures features = Features(view->Data(), view->Size());
-  if (area.Right > features.width || area.Bottom > features.height) RaiseDamaged("WebP", "size changed");
-  // The decoder crops from even columns and rows only, and smooths the colours of the crop's
-  // edges differently: two more pixels on each side keep the area's pixels those of a whole
-  // decode.
-  const int left = std::max(area.Left - 2, 0) & ~1;
-  const int top = std::max(area.Top - 2, 0) & ~1;
-  const int width = std::min(area.Right + 2, features.width) - left;
-  const int height = std::min(area.Bottom + 2, features.height) - top;
-  const int bytes = features.has_alpha ? 4 : 3;
-  const std::size_t stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes);
-  std::vector<std::uint8_t> buffer(stride * static_cast<std::size_t>(height));
-
-  WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config)) RaiseDamaged("WebP", "library version");
-  config.options.use_cropping = 1;
-  config.options.crop_left = left;
-  config.options.crop_top = top;
-  config.options.crop_width = width;
-  config.options.crop_height = height;
-  config.output.colorspace = features.has_alpha ? MODE_BGRA : MODE_BGR;
-  config.output.is_external_memory = 1;
-  config.output.u.RGBA.rgba = buffer.data();
-  config.output.u.RGBA.stride = static_cast<int>(stride);
-  config.output.u.RGBA.size = buffer.size();
-  const VP8StatusCode status = WebPDecode(view->Data(), view->Size(), &config);
-  WebPFreeDecBuffer(&config.output);
-  if (status != VP8_STATUS_OK) RaiseDamaged("WebP", StatusText(status));
-
-  const std::size_t skip = static_cast<std::size_t>(area.Left - left) * static_cast<std::size_t>(bytes);
-  for (int y = 0; y < area.Height(); ++y) {
-    const std::uint8_t* row = buffer.data() + static_cast<std::size_t>(y + area.Top - top) * stride + skip;
-    if (features.has_alpha) {
-      BlendOntoWhite(row, pixels.ScanLine(y), area.Width());
-    } else {
-      std::memcpy(pixels.ScanLine(y), row, static_cast<std::size_t>(area.Width()) * 3);
-    }
+  if (!features.has_animation) {
+    DecodeStill(view->Data(), view->Size(), view->Size(), area, pixels, 0, 0);
+    return;
   }
+  // An animation shows its first frame, as other readers do; the canvas around it is
+  // transparent, so white.
+  if (area.Right > features.width || area.Bottom > features.height) RaiseDamaged("WebP", "size changed");
+  const WebPData data{view->Data(), view->Size()};
+  std::unique_ptr<WebPDemuxer, DeleteDemuxer> demux(WebPDemux(&data));
+  if (!demux) RaiseDamaged("WebP", "damaged container");
+  const FirstFrame frame = FirstFrameOf(demux.get());
+  for (int y = 0; y < area.Height(); ++y) std::memset(pixels.ScanLine(y), 0xFF, static_cast<std::size_t>(area.Width()) * 3);
+  const TRect shown = IntersectRect(area, frame.Place);
+  if (shown.IsEmpty()) return;
+  DecodeStill(frame.Data, frame.Size, view->Size(),
+              Rect(shown.Left - frame.Place.Left, shown.Top - frame.Place.Top, shown.Right - frame.Place.Left,
+                   shown.Bottom - frame.Place.Top),
+              pixels, shown.Left - area.Left, shown.Top - area.Top);
 }

@@ -25,4 +25,7 @@ PIPSNIP_FORWARD(WebPDemux(), int, WebPDemuxGetChunk,
                 (const WebPDemuxer* demux, const char fourcc[4], int number, WebPChunkIterator* chunk),
                 (demux, fourcc, number, chunk))
 PIPSNIP_FORWARD(WebPDemux(), void, WebPDemuxReleaseChunkIterator, (WebPChunkIterator * chunk), (chunk))
+PIPSNIP_FORWARD(WebPDemux(), int, WebPDemuxGetFrame, (const WebPDemuxer* demux, int number, WebPIterator* frame),
+                (demux, number, frame))
+PIPSNIP_FORWARD(WebPDemux(), void, WebPDemuxReleaseIterator, (WebPIterator * frame), (frame))
 }

@@ -269,13 +269,21 @@ TEST(JpegDecoder, RaisesEJPEGWithTheLibraryMessageNumber) {
   EXPECT_EQ(ErrorNumberOf([&] { Decode(jpeg, Rect(0, 0, width, 8)); }), -1);  // the rows before the cut are whole
 }
 
-TEST(JpegDecoder, HugeProgressivePictureFailsInsteadOfTakingAllMemory) {
-  // A progressive picture keeps every coefficient: 60000 x 60000 would need gigabytes.
-  auto jpeg = EncodeBgr(jpegtest::TexturedBgr(16, 16), 16, 16, {.Progressive = true});
-  const std::uint8_t sofMarker[] = {0xFF, 0xC2};
-  auto sof = std::search(jpeg.begin(), jpeg.end(), std::begin(sofMarker), std::end(sofMarker));
-  ASSERT_NE(sof, jpeg.end());
-  for (int i : {5, 7}) sof[i] = 60000 >> 8, sof[i + 1] = 60000 & 0xFF;
-  EXPECT_EQ(ReadJpegHeader(jpeg.data(), jpeg.size()).Width, 60000);
-  EXPECT_EQ(ErrorNumberOf([&] { Decode(jpeg, Rect(0, 0, 16, 16)); }), JERR_NO_BACKING_STORE);
+TEST(JpegDecoder, ProgressivePictureBeyondTheBudgetOfItsFileIsTooLarge) {
+  // A progressive picture keeps every coefficient: a small file stating 6000 x 6000 (about
+  // 100 MB of coefficients) or 60000 x 60000 (gigabytes) is refused before they are allocated.
+  for (const int side : {6000, 60000}) {
+    auto jpeg = EncodeBgr(jpegtest::TexturedBgr(16, 16), 16, 16, {.Progressive = true});
+    const std::uint8_t sofMarker[] = {0xFF, 0xC2};
+    auto sof = std::search(jpeg.begin(), jpeg.end(), std::begin(sofMarker), std::end(sofMarker));
+    ASSERT_NE(sof, jpeg.end());
+    for (int i : {5, 7}) sof[i] = static_cast<std::uint8_t>(side >> 8), sof[i + 1] = static_cast<std::uint8_t>(side & 0xFF);
+    EXPECT_EQ(ReadJpegHeader(jpeg.data(), jpeg.size()).Width, side);
+    try {
+      Decode(jpeg, Rect(0, 0, 16, 16));
+      ADD_FAILURE() << side << ": decoded";
+    } catch (const EInvalidGraphic& error) {
+      EXPECT_NE(error.Message().find("JPEG イメージが大きすぎます"), std::string::npos) << side << ": " << error.Message();
+    }
+  }
 }

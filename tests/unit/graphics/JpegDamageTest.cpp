@@ -151,9 +151,10 @@ TEST(JpegDamage, ManyScansEndInAnErrorInsteadOfEndlessWork) {
   // A small picture: the number of scans is what stops it.
   EXPECT_EQ(DecodeError(repeatFirstScan(Photo(true, 16), MaxJpegScans), 16), JERR_BAD_PROGRESSION);
   EXPECT_EQ(DecodeError(repeatFirstScan(Photo(true, 16), 20), 16), -1);
-  // A larger one: the blocks walked stop it long before.
+  // A larger one: files of many scans that encoders write (21, 74) decode, as the work they
+  // cost stays within the budget however many passes over the blocks they make.
   const int side = 512;
   EXPECT_EQ(DecodeError(Photo(true, side), side), -1);
-  EXPECT_EQ(DecodeError(repeatFirstScan(Photo(true, side), 4), side), -1);
-  EXPECT_EQ(DecodeError(repeatFirstScan(Photo(true, side), MaxJpegPasses), side), JERR_BAD_PROGRESSION);
+  EXPECT_EQ(DecodeError(repeatFirstScan(Photo(true, side), 21), side), -1);
+  EXPECT_EQ(DecodeError(repeatFirstScan(Photo(true, side), 74), side), -1);
 }

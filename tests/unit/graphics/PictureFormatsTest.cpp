@@ -33,6 +33,7 @@ const Fixture kFixtures[] = {
     {"avif.avif", "THeifImage"},           {"gif-transparent.gif", "TGifImage"},
     {"gif-interlaced.gif", "TGifImage"},   {"tiff-strips.tif", "TTiffImage"},
     {"tiff-tiles.tif", "TTiffImage"},      {"tiff-alpha.tif", "TTiffImage"},
+    {"tiff-g4.tif", "TTiffImage"},         {"tiff-16.tif", "TTiffImage"},
     {"mislabelled-png.jpg", "TPngImage"},  {"mislabelled-jpeg.bmp", "TJPEGImage"},
     {"mislabelled-bmp.jpeg", "TBitmap"},   {"mislabelled-webp.png", "TWebPImage"},
     {"mislabelled-heic.avif", "THeifImage"}, {"mislabelled-gif.tiff", "TGifImage"},
