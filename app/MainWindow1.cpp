@@ -267,8 +267,13 @@ void TMainForm1::StartNextPicture() {
 }
 
 void TMainForm1::EndRun() {
-  // No tick may come while the report is open: it would end the run again.
-  Timer1->SetEnabled(false);
-  FRun.Finish();
+  if (FRun.EndsOnReport()) {
+    // No tick may come while the report is open: it would end the run again.
+    Timer1->SetEnabled(false);
+    FRun.Finish();
+  }
+  // Otherwise the ticks go on: a close asked while the window is still being made (from a
+  // tick in the modal loop of a message shown at its creation) is not taken, and the next
+  // tick asks again.
   Close();
 }

@@ -31,6 +31,8 @@ class TPictureRun {
   // Inside a catch block: the picture in hand failed with what is being handled; reported at
   // once for `reporter` in a run of one. Moves on to the next.
   void Failed(TObject* reporter);
+  // Whether the run ends on a report: a run of several.
+  bool EndsOnReport() const { return FSeveral; }
   // After the last picture: the report of a run of several.
   void Finish() const;
 
