@@ -4,12 +4,12 @@
 
 #include <memory>
 
+#include "app/AcceptedFormats.h"
 #include "app/Edition.h"
 #include "app/EntranceMinute.h"
 #include "app/FileReplace.h"
 #include "app/InformationAddress.h"
 #include "app/OutputName.h"
-#include "app/PictureBatch.h"
 #include "app/ProgramTexts.h"
 #include "controls/ClearCtrlClasses.h"
 #include "controls/ClearPanel.h"
@@ -38,9 +38,6 @@ const TCommandLine* TMainForm1::CommandLine = nullptr;
 using namespace pipsnip::detail;
 
 namespace {
-// A picture is accepted by its extension and read as what its content is.
-constexpr const char* kAcceptedExtensions[] = {".BMP ",  ".JPG ", ".JPEG ", ".PNG ", ".WEBP ", ".HEIC ",
-                                               ".HEIF ", ".AVIF ", ".GIF ", ".TIF ", ".TIFF "};
 constexpr int kSaveQuality = 80;
 
 TSize ScreenSize() { return {Screen->Width(), Screen->Height()}; }
@@ -68,18 +65,6 @@ void WithAlignHeld(TWinControl& control, F change) {
   control.EnableAlign();
 }
 
-// Inside a catch block: the text the exception report would show for what is being handled.
-std::string FailureText() {
-  try {
-    throw;
-  } catch (const Exception& e) {
-    return ExceptionReportText(e);
-  } catch (const std::exception& e) {
-    return ExceptionReportText(Exception(e.what()));
-  } catch (...) {
-    return ExceptionReportText(Exception());
-  }
-}
 }  // namespace
 
 void RegisterMainForm1() {
@@ -125,23 +110,20 @@ bool TMainForm1::PictureLoaded() const {
 }
 
 void TMainForm1::FormCreate(TObject* /*Sender*/) {
-  const TCommandLine& args = Arguments();
-  if (args.ParamCount() == 0) {
-    MessageBeep(MB_OK);
-    ShowMessage(SDropNotice);
-    if (MessageDlg(SInformationQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
-    const std::string baseName = ChangeFileExt(ExtractFileName(args.ParamStr(0)), "");
-    ShellExecute(MainForm1->Handle(), "OPEN", InformationAddress(PIPSNIP_INFO_SITE, baseName), "", "", SW_SHOW);
+  if (Arguments().ParamCount() == 0) {
+    OfferInformation();
     return;
   }
-  std::vector<std::string> pictures = TPictureBatch::PicturesOf(args);
-  if (!pictures.empty()) {
-    FBatch = std::make_unique<TPictureBatch>(std::move(pictures));
-    TakeNextPicture();
-    return;
-  }
-  for (int i = 1; i <= args.ParamCount(); ++i) FSourcePath += args.ParamStr(i) + " ";
-  TakePicture();
+  FRun = TPictureRun::Of(Arguments());
+  TakeNextPicture();
+}
+
+void TMainForm1::OfferInformation() {
+  MessageBeep(MB_OK);
+  ShowMessage(SDropNotice);
+  if (MessageDlg(SInformationQuestion, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0) != mrYes) return;
+  const std::string baseName = ChangeFileExt(ExtractFileName(Arguments().ParamStr(0)), "");
+  ShellExecute(Handle(), "OPEN", InformationAddress(PIPSNIP_INFO_SITE, baseName), "", "", SW_SHOW);
 }
 
 void TMainForm1::TakePicture() {
@@ -150,9 +132,8 @@ void TMainForm1::TakePicture() {
   // Without a picture the run ends at the first tick, so the user is told why here.
   if (!FileExists(FSourcePath) || !IsRegularFile(FSourcePath)) throw Exception(Format(SPictureNotFound, {path}));
   FSourceExt = ExtractFileExt(FSourcePath);
-  bool accepted = false;
-  for (const char* ext : kAcceptedExtensions) accepted = accepted || AnsiCompareText(FSourceExt, ext) == 0;
-  if (!accepted) throw Exception(Format(SNotAPicture, {path}));
+  // A picture is accepted by its extension and read as what its content is.
+  if (!IsAcceptedExtension(FSourceExt)) throw Exception(Format(SNotAPicture, {path}));
   try {
     Image1->Picture()->LoadFromFile(path);
   } catch (const EUnknownPictureContent&) {
@@ -163,66 +144,30 @@ void TMainForm1::TakePicture() {
 void TMainForm1::TakeNextPicture() {
   // A failed load keeps the picture it would have replaced.
   Image1->Picture()->SetGraphic(nullptr);
-  while (!FBatch->Done()) {
-    FSourcePath = FBatch->Current();
+  while (!FRun.Done()) {
+    FSourcePath = FRun.Current();
     FSourceExt.clear();
     try {
       TakePicture();
       return;
     } catch (...) {
-      FBatch->Failed(FailureText());
+      FRun.Failed(this);
     }
   }
 }
 
-void TMainForm1::StartNextPicture() {
-  Timer1->SetEnabled(false);
-  // The last picture stays in the middle while the report is open.
-  TakeNextPicture();
-  if (!PictureLoaded()) {
-    EndBatch();
-    return;
-  }
-  SetEntering(true);
-  // Back to the state before the first tick: no picture on Image2, so that the size changes
-  // rebuild the shape from the suit mask alone, the designed size, beyond the edge.
-  Image2->Picture()->SetGraphic(nullptr);
-  WithAlignHeld(*this, [this] {
-    SetClientWidth(kDesignedClientSide);
-    SetClientHeight(kDesignedClientSide);
-  });
-  const TPoint at = ProvisionalPosition(FEntrySide, ScreenSize());
-  SetTop(at.Y);
-  SetLeft(at.X);
-  Timer1->SetTag(0);
-  Timer1->SetEnabled(true);
-}
+void TMainForm1::Timer1Timer(TObject* Sender) { StepEntrance(Sender); }
 
-void TMainForm1::EndBatch() {
-  // No tick may come while the report is open: it would end the batch again.
-  Timer1->SetEnabled(false);
-  if (FBatch->AnyFailed()) Application->NoteErrorReported();
-  ShowMessage(FBatch->Report());
-  MainForm1->Close();
-}
-
-void TMainForm1::Timer1Timer(TObject* Sender) {
+void TMainForm1::StepEntrance(TObject* Sender) {
   // Without arguments, and when no picture could be taken, there is nothing to show or save.
-  if (Arguments().ParamCount() == 0) {
-    MainForm1->Close();
-    return;
-  }
   if (!PictureLoaded()) {
-    if (FBatch)
-      EndBatch();
-    else
-      MainForm1->Close();
+    EndRun();
     return;
   }
-  if (Timer1->Tag() == 0) {
+  if (FStage == TStage::Unprepared) {
     PrepareEntrance();
-    // Not prepared: the picture could not be drawn (in a run of several, the next is in hand).
-    if (Timer1->Tag() == 0) return;
+    // The picture could not be drawn (and the next one, if any, is in hand).
+    if (FStage == TStage::Unprepared) return;
   }
   TPoint at{Left(), Top()};
   if (StepTowardCentre(FEntrySide, at, TSize{Width(), Height()}, ScreenSize())) {
@@ -238,19 +183,11 @@ void TMainForm1::Timer1Timer(TObject* Sender) {
   try {
     Button1Click(Sender);
   } catch (...) {
-    // A failed save is reported, then the run ends as after a save: there is nothing left for
-    // the window to do, and a run without a user must end by itself. In a run of several it
-    // waits for the report at the end.
-    if (FBatch)
-      FBatch->Failed(FailureText());
-    else
-      Application->HandleException(this);
+    // A failed save is reported, then the run goes on as after a save: there is nothing left
+    // for the window to do, and a run without a user must end by itself.
+    FRun.Failed(this);
   }
-  if (FBatch) {
-    StartNextPicture();
-    return;
-  }
-  MainForm1->Close();
+  StartNextPicture();
 }
 
 void TMainForm1::PrepareEntrance() {
@@ -271,37 +208,31 @@ void TMainForm1::PrepareEntrance() {
   try {
     Image2->Canvas()->Draw((Image2->Width() - w) / 2, (Image2->Height() - h) / 2, Image1->Picture()->Graphic());
   } catch (...) {
-    // A picture that loaded but cannot be decoded: reported once, with no tick coming while
-    // the report is open, then the run ends as without a picture; in a run of several, noted
-    // for the report at the end.
+    // A picture that loaded but cannot be decoded fails as one that did not load, with no
+    // tick coming while the report is open.
     Timer1->SetEnabled(false);
     Image1->Picture()->SetGraphic(nullptr);
-    if (!FBatch) {
-      Application->HandleException(this);
-      MainForm1->Close();
-      return;
-    }
-    FBatch->Failed(FailureText());
-  }
-  if (FBatch && !PictureLoaded()) {
+    FRun.Failed(this);
     StartNextPicture();
     return;
   }
   const TPoint start = StartPosition(FEntrySide, TSize{Width(), Height()}, ScreenSize());
   SetTop(start.Y);
   SetLeft(start.X);
-  Timer1->SetTag(1);
+  FStage = TStage::Sliding;
 }
 
-void TMainForm1::Button1Click(TObject* /*Sender*/) {
+void TMainForm1::Button1Click(TObject* /*Sender*/) { Report(CaptureAndSave()); }
+
+std::string TMainForm1::CaptureAndSave() {
   auto jpeg = std::make_unique<TJPEGImage>();
   const int W = Image2->Width();
   const int H = Image2->Height();
   const TRect Source = Rect(0, 0, W, H);
   const TRect Dest = Rect(0, 0, W, H);
   // Paint what is still pending, so that the capture reads what the window shows.
-  MainForm1->Update();
-  Image2->Canvas()->CopyRect(Dest, MainForm1->Canvas(), Source);
+  Update();
+  Image2->Canvas()->CopyRect(Dest, Canvas(), Source);
   // The JPEG image keeps a copy of its own: a copy in between would only be the same again.
   jpeg->Assign(Image2->Picture()->Bitmap());
   jpeg->SetCompressionQuality(kSaveQuality);
@@ -309,11 +240,45 @@ void TMainForm1::Button1Click(TObject* /*Sender*/) {
   // Built whole in memory, then written so that a failure never spoils an existing file.
   jpeg->Compress();
   WriteFileReplacing(fileName, jpeg->Data());
-  jpeg.reset();
+  return Format(EditionTexts.SavedReport, {Image2->Width(), Image2->Height()});
+}
+
+void TMainForm1::Report(const std::string& saved) {
   MessageBeep(MB_OK);
-  const std::string report = Format(EditionTexts.SavedReport, {Image2->Width(), Image2->Height()});
-  if (FBatch)
-    FBatch->Saved(report);
-  else
-    ShowMessage(report);
+  FRun.Saved(saved);
+}
+
+void TMainForm1::StartNextPicture() {
+  Timer1->SetEnabled(false);
+  // The last picture stays in the middle while the report is open.
+  TakeNextPicture();
+  if (!PictureLoaded()) {
+    EndRun();
+    return;
+  }
+  SetEntering(true);
+  // Back to the state before the first tick: no picture on Image2, so that the size changes
+  // rebuild the shape from the suit mask alone, the designed size, beyond the edge.
+  Image2->Picture()->SetGraphic(nullptr);
+  WithAlignHeld(*this, [this] {
+    SetClientWidth(kDesignedClientSide);
+    SetClientHeight(kDesignedClientSide);
+  });
+  const TPoint at = ProvisionalPosition(FEntrySide, ScreenSize());
+  SetTop(at.Y);
+  SetLeft(at.X);
+  FStage = TStage::Unprepared;
+  Timer1->SetEnabled(true);
+}
+
+void TMainForm1::EndRun() {
+  if (FRun.EndsOnReport()) {
+    // No tick may come while the report is open: it would end the run again.
+    Timer1->SetEnabled(false);
+    FRun.Finish();
+  }
+  // Otherwise the ticks go on: a close asked while the window is still being made (from a
+  // tick in the modal loop of a message shown at its creation) is not taken, and the next
+  // tick asks again.
+  Close();
 }

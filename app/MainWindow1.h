@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/Entrance.h"
+#include "app/PictureRun.h"
 #include "platform/ui/Form.h"
 
 class TButton;
@@ -15,7 +16,6 @@ class TClearPanel;
 class TCommandLine;
 class TImage;
 class TPanel;
-class TPictureBatch;
 class TTimer;
 
 class TMainForm1 : public TForm {
@@ -48,24 +48,38 @@ class TMainForm1 : public TForm {
   static const TCommandLine* CommandLine;
 
  private:
+  // Where the picture in hand stands between ticks.
+  enum class TStage {
+    Unprepared,  // the window beyond its edge at the designed size, nothing drawn yet
+    Sliding,     // squared, the picture drawn, on its way to the middle
+  };
+
   const TCommandLine& Arguments() const;
   bool PictureLoaded() const;
+  // Without arguments: the notice, and the information site if the user asks for it.
+  void OfferInformation();
   // Checks that SourcePath names a picture the program reads and loads it into Image1; raises
   // what the user is to be told when it does not.
   void TakePicture();
-  // A run of several: takes the batch's next picture that loads, noting each that does not.
+  // Takes the run's next picture that loads, each that does not counted as failed.
   void TakeNextPicture();
-  // A run of several, after a picture: the window goes back beyond its edge as at the start
-  // and the next picture's entrance begins; with none left, the report and the end.
-  void StartNextPicture();
-  void EndBatch();
+  // One tick: the entrance prepared, one step toward the middle, and there the capture.
+  void StepEntrance(TObject* Sender);
   // The first tick: the square client area, the picture drawn centred, the start position.
   void PrepareEntrance();
+  // What the window shows, saved as a JPEG beside the picture; the size report to tell.
+  std::string CaptureAndSave();
+  void Report(const std::string& saved);
+  // After a picture: the window goes back beyond its edge as at the start and the next
+  // picture's entrance begins; with none left, the run ends.
+  void StartNextPicture();
+  void EndRun();
 
   std::string FSourcePath;
   std::string FSourceExt;
   TEntrySide FEntrySide = esLeft;
-  std::unique_ptr<TPictureBatch> FBatch;  // null unless several pictures were given
+  TStage FStage = TStage::Unprepared;
+  TPictureRun FRun;
 };
 
 extern TMainForm1* MainForm1;

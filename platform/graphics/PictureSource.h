@@ -20,6 +20,8 @@ class TPictureSource {
   TPictureSource& operator=(const TPictureSource&) = delete;
 
   std::size_t Size() const { return FSize; }
+  // The bytes when they are held in memory; empty for a file's.
+  const std::vector<std::uint8_t>& HeldBytes() const { return FBytes; }
   // Copies up to count bytes from offset; returns how many there were.
   std::size_t ReadAt(std::size_t offset, void* buffer, std::size_t count) const;
 

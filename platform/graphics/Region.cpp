@@ -233,9 +233,24 @@ void TRegion::Combine(const TRegion& other, TRegionOp op) {
 
 void TRegion::Offset(int dx, int dy) {
   if (IsEmpty()) return;
-  for (TRect& r : FRects) r = OffsetRect(r, dx, dy);
-  FExtents = OffsetRect(FExtents, dx, dy);
-  SelfCheck();
+  const auto fits = [](int low, int high, int d) {
+    return static_cast<long long>(low) + d >= INT_MIN && static_cast<long long>(high) + d <= INT_MAX;
+  };
+  if (fits(FExtents.Left, FExtents.Right, dx) && fits(FExtents.Top, FExtents.Bottom, dy)) {
+    for (TRect& r : FRects) r = OffsetRect(r, dx, dy);
+    FExtents = OffsetRect(FExtents, dx, dy);
+    SelfCheck();
+    return;
+  }
+  // Moved past the coordinate limits, the region is cut there (as pixman does) instead of
+  // wrapping round: rectangles cut to nothing drop out, and bands cut to the same runs become one.
+  const auto add = [](int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+  };
+  TRegion moved;
+  for (const TRect& r : FRects) moved.Union(TRect{add(r.Left, dx), add(r.Top, dy), add(r.Right, dx), add(r.Bottom, dy)});
+  *this = std::move(moved);
 }
 
 void TRegion::ComputeExtents() {

@@ -169,12 +169,14 @@ void THeadlessBackend::PumpEvents(std::chrono::milliseconds maxWait,
                                   std::vector<TInputEvent>& out) {
   std::unique_lock lock(FMutex);
   auto ready = [this] { return FWoken || !FEvents.empty(); };
+  FWaiting = true;
   if (maxWait == kWaitForever)
     FCondition.wait(lock, ready);
   else if (maxWait.count() > 0 && FClock == hcVirtual && !ready())
     FSkipped += maxWait;
   else if (maxWait.count() > 0)
     FCondition.wait_for(lock, maxWait, ready);
+  FWaiting = false;
   FWoken = false;
   out.insert(out.end(), std::make_move_iterator(FEvents.begin()),
              std::make_move_iterator(FEvents.end()));
@@ -184,6 +186,11 @@ void THeadlessBackend::PumpEvents(std::chrono::milliseconds maxWait,
 std::chrono::steady_clock::time_point THeadlessBackend::Now() const {
   std::lock_guard lock(FMutex);
   return std::chrono::steady_clock::now() + FSkipped;
+}
+
+bool THeadlessBackend::Waiting() const {
+  std::lock_guard lock(FMutex);
+  return FWaiting;
 }
 
 void THeadlessBackend::Wake() {

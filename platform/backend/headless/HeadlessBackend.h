@@ -61,6 +61,8 @@ class THeadlessBackend : public TBackend {
   void PumpEvents(std::chrono::milliseconds maxWait, std::vector<TInputEvent>& out) override;
   void Wake() override;
   THeadlessClock ClockKind() const { return FClock; }
+  // Whether a PumpEvents is blocked waiting, for tests that wake it from another thread.
+  bool Waiting() const;
 
   TSize ScreenSize() const override { return FScreenSize; }
   TPoint PointerPosition() const override { return FPointer; }
@@ -145,10 +147,11 @@ class THeadlessBackend : public TBackend {
   int FBeepCount = 0;
   std::vector<std::string> FOpenedAddresses;
 
-  mutable std::mutex FMutex;  // guards FEvents and FWoken
+  mutable std::mutex FMutex;  // guards FEvents, FWoken and FWaiting
   std::condition_variable FCondition;
   std::deque<TInputEvent> FEvents;
   bool FWoken = false;
+  bool FWaiting = false;
 };
 
 namespace pipsnip::detail {

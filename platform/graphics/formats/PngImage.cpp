@@ -198,7 +198,7 @@ TSourceHeader TPngImage::ReadHeader(const TPictureSource& source) {
   TSourceHeader header;
   header.Width = static_cast<int>(reader.Width);
   header.Height = static_cast<int>(reader.Height);
-  header.Gray = reader.Gray;
+  header.Pixels = reader.Gray ? TColorSource::GrayAsBgr : TColorSource::Bgr;
   png_bytep exif = nullptr;
   png_uint_32 exifSize = 0;
   if (png_get_eXIf_1(reader.Png, reader.Info, &exifSize, &exif) != 0 && exif != nullptr) {

@@ -25,7 +25,7 @@ std::pair<int, int> SourceSpan(int from, int to, int origin, int extent, int siz
 
 }  // namespace
 
-TSourceImage::TSourceImage() = default;
+TSourceImage::TSourceImage(TSourceDecoding decoding) : FDecoding(decoding) {}
 TSourceImage::~TSourceImage() = default;
 
 int TSourceImage::Width() const { return FOrientation.UprightSize(FWidth, FHeight).cx; }
@@ -39,6 +39,30 @@ void TSourceImage::Clear() {
   FDecoded.reset();
 }
 
+void TSourceImage::Adopt(std::shared_ptr<const TPictureSource> source, const TSourceHeader& header,
+                         std::shared_ptr<const TColorConversion> conversion) {
+  FSource = std::move(source);
+  FWidth = header.Width;
+  FHeight = header.Height;
+  FOrientation = header.Orientation;
+  FConversion = std::move(conversion);
+  FDecoded.reset();
+}
+
+void TSourceImage::SetSource(std::shared_ptr<const TPictureSource> source, const TSourceHeader& header) {
+  Adopt(std::move(source), header,
+        TColorConversion::ToSrgb(header.IccProfile.data(), header.IccProfile.size(), header.Pixels));
+}
+
+void TSourceImage::ShareSource(const TSourceImage& image) {
+  FSource = image.FSource;
+  FWidth = image.FWidth;
+  FHeight = image.FHeight;
+  FOrientation = image.FOrientation;
+  FConversion = image.FConversion;
+  FDecoded.reset();
+}
+
 void TSourceImage::Assign(const TPersistent* source) {
   if (source == this) return;
   if (source == nullptr) {
@@ -47,11 +71,7 @@ void TSourceImage::Assign(const TPersistent* source) {
   } else if (const auto* image = dynamic_cast<const TSourceImage*>(source);
              image != nullptr && image->ClassName() == ClassName()) {
     Clear();
-    FSource = image->FSource;
-    FWidth = image->FWidth;
-    FHeight = image->FHeight;
-    FOrientation = image->FOrientation;
-    FConversion = image->FConversion;
+    ShareSource(*image);
     Changed();
   } else {
     TGraphic::Assign(source);
@@ -62,15 +82,11 @@ void TSourceImage::LoadFromStream(TStream& stream) {
   auto source = TPictureSource::FromStream(stream);
   const TSourceHeader header = ReadHeader(*source);
   if (header.Width <= 0 || header.Height <= 0) throw EInvalidGraphic();
+  // Everything that can fail comes before the image changes.
   std::shared_ptr<const TColorConversion> conversion =
-      TColorConversion::ToSrgb(header.IccProfile.data(), header.IccProfile.size(),
-                               header.Gray ? TColorSource::GrayAsBgr : TColorSource::Bgr);
+      TColorConversion::ToSrgb(header.IccProfile.data(), header.IccProfile.size(), header.Pixels);
   Clear();
-  FSource = std::move(source);
-  FWidth = header.Width;
-  FHeight = header.Height;
-  FOrientation = header.Orientation;
-  FConversion = std::move(conversion);
+  Adopt(std::move(source), header, std::move(conversion));
   Changed();
 }
 
@@ -88,13 +104,15 @@ void TSourceImage::Draw(TCanvas& canvas, const TRect& dest) {
   auto [top, bottom] = SourceSpan(visible.Top, visible.Bottom, dest.Top, dest.Height(), height);
   const TRect area = Rect(left, top, right, bottom);
   if (area.IsEmpty()) return;
-  if (!FDecoded || IntersectRect(FDecodedArea, area) != area) {
+  const TPixelFormat format =
+      FDecoding.FourByteRows && dc->Target()->PixelFormat() == pf32bit ? pf32bit : pf24bit;
+  if (!FDecoded || FDecoded->PixelFormat() != format || IntersectRect(FDecodedArea, area) != area) {
     FDecoded.reset();
     // The stored part that holds the area is decoded, converted to sRGB, then turned upright.
     const TRect stored = FOrientation.StoredRect(area, FWidth, FHeight);
-    auto pixels = std::make_unique<TBitmap>(stored.Width(), stored.Height(), pf24bit);
+    auto pixels = std::make_unique<TBitmap>(stored.Width(), stored.Height(), format);
     DecodeArea(*FSource, stored, *pixels);
-    if (FConversion) {
+    if (FConversion && !FDecoding.Converts) {
       for (int y = 0; y < pixels->Height(); ++y) {
         FConversion->Convert(pixels->ScanLine(y), pixels->ScanLine(y), static_cast<std::size_t>(pixels->Width()));
       }

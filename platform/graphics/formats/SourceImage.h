@@ -1,6 +1,6 @@
 #pragma once
 // TSourceImage: the base of the picture formats kept as their source and decoded when drawn
-// (PNG, WebP, HEIF, GIF, TIFF). Loading reads the header only; a draw decodes only the part
+// (JPEG, PNG, WebP, HEIF, GIF, TIFF). Loading reads the header only; a draw decodes only the part
 // of the picture it can show, as far as the format's library allows, and keeps it for
 // repaints of the same part. The picture is drawn upright by its orientation, its colours
 // converted from its embedded ICC profile to sRGB; transparent parts are laid on white, as
@@ -12,10 +12,10 @@
 
 #include "platform/base/Types.h"
 #include "platform/graphics/Graphic.h"
+#include "platform/graphics/formats/ColorConversion.h"
 #include "platform/graphics/formats/Orientation.h"
 
 class TBitmap;
-class TColorConversion;
 class TPictureSource;
 
 // What a format's header tells.
@@ -24,12 +24,23 @@ struct TSourceHeader {
   int Height = 0;
   TOrientation Orientation;
   std::vector<std::uint8_t> IccProfile;  // empty: sRGB
-  bool Gray = false;  // grey levels, decoded as equal blue, green and red; a grey profile applies
+  // What the decoded pixels are, for the profile to describe: GrayAsBgr for grey levels decoded
+  // as equal blue, green and red.
+  TColorSource Pixels = TColorSource::Bgr;
+};
+
+// What a format's decoder does beyond the plain DecodeArea below.
+struct TSourceDecoding {
+  // The decoder applies Conversion() itself (its library converts before the pixels are BGR).
+  bool Converts = false;
+  // For a 32-bit target the decoder fills 32-bit rows (fourth byte 0), which draw faster;
+  // only for a decoder that converts.
+  bool FourByteRows = false;
 };
 
 class TSourceImage : public TGraphic {
  public:
-  TSourceImage();
+  explicit TSourceImage(TSourceDecoding decoding = {});
   ~TSourceImage() override;
 
   // The upright size.
@@ -43,26 +54,43 @@ class TSourceImage : public TGraphic {
   void LoadFromStream(TStream& stream) override;
   // Writes the source as it was loaded.
   void SaveToStream(TStream& stream) override;
+  // From the header (EXIF); upright when there is no picture.
+  TOrientation Orientation() const { return FOrientation; }
 
  protected:
   // The picture's header; raises EInvalidGraphic when it cannot be read.
   virtual TSourceHeader ReadHeader(const TPictureSource& source) = 0;
-  // Decodes `area` (inside the picture as stored) into `pixels`, a 24-bit bitmap of the
-  // area's size: row 0 is the area's top row, colours as the file holds them. Damaged data
-  // in what is decoded raise EInvalidGraphic.
+  // Decodes `area` (inside the picture as stored) into `pixels`, a bitmap of the area's size,
+  // 24-bit (or 32-bit, see TSourceDecoding): row 0 is the area's top row, colours as the file
+  // holds them. Damaged data in what is decoded raise EInvalidGraphic.
   virtual void DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) = 0;
   void Draw(TCanvas& canvas, const TRect& dest) override;
 
- private:
-  void Clear();
+  // Empties the image without notifying; formats that hold more extend it.
+  virtual void Clear();
+  // Takes `source` as the picture that `header` describes, without notifying.
+  void SetSource(std::shared_ptr<const TPictureSource> source, const TSourceHeader& header);
+  // Shares the picture of `image` (of the same class), without notifying.
+  void ShareSource(const TSourceImage& image);
+  bool HasSource() const { return FSource != nullptr; }
+  const TPictureSource* Source() const { return FSource.get(); }
+  // Null for sRGB.
+  const TColorConversion* Conversion() const { return FConversion.get(); }
 
+ private:
+  void Adopt(std::shared_ptr<const TPictureSource> source, const TSourceHeader& header,
+             std::shared_ptr<const TColorConversion> conversion);
+
+  const TSourceDecoding FDecoding;
   std::shared_ptr<const TPictureSource> FSource;
   int FWidth = 0;  // as stored
   int FHeight = 0;
   TOrientation FOrientation;
+  // Shared by copies (Assign), since a conversion never changes.
   std::shared_ptr<const TColorConversion> FConversion;
+  // The part of the upright picture decoded by the last draw, kept for repaints of the same part.
   std::unique_ptr<TBitmap> FDecoded;
-  TRect FDecodedArea;  // upright
+  TRect FDecodedArea;
 };
 
 namespace pipsnip::detail {

@@ -143,7 +143,9 @@ TSourceHeader TTiffImage::ReadHeader(const TPictureSource& source) {
   }
   // libtiff gives grey (0 for black) as equal red, green and blue.
   std::uint16_t photometric = 0;
-  header.Gray = TIFFGetField(reader.FTiff, TIFFTAG_PHOTOMETRIC, &photometric) && photometric == PHOTOMETRIC_MINISBLACK;
+  if (TIFFGetField(reader.FTiff, TIFFTAG_PHOTOMETRIC, &photometric) && photometric == PHOTOMETRIC_MINISBLACK) {
+    header.Pixels = TColorSource::GrayAsBgr;
+  }
   std::uint32_t profileSize = 0;
   void* profile = nullptr;
   if (TIFFGetField(reader.FTiff, TIFFTAG_ICCPROFILE, &profileSize, &profile) && profile != nullptr) {

@@ -20,6 +20,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/formats/JPEGImage.h"
 #include "platform/ui/Application.h"
+#include "tests/unit/ScopedEnv.h"
 
 namespace apptest {
 
@@ -109,7 +110,7 @@ class ProgramTest : public ::testing::Test {
     FScope.reset();
     MainForm1 = nullptr;
     TMainForm1::CommandLine = nullptr;
-    ::unsetenv("PIPSNIP_MINUTE");
+    FMinute.reset();
     fs::permissions(FDir, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(FDir);
   }
@@ -119,7 +120,8 @@ class ProgramTest : public ::testing::Test {
              const std::string& program = "/opt/pipsnip/pipsnip-heart",
              const std::function<void(TRecordingDesktop&)>& beforeCreate = {},
              THeadlessClock clock = hcVirtual) {
-    ::setenv("PIPSNIP_MINUTE", std::to_string(minute).c_str(), 1);
+    FMinute.reset();
+    FMinute = std::make_unique<TScopedEnv>("PIPSNIP_MINUTE", std::to_string(minute));
     arguments.insert(arguments.begin(), program);
     FCommandLine = std::make_unique<TCommandLine>(arguments, program);
     TMainForm1::CommandLine = FCommandLine.get();
@@ -151,6 +153,7 @@ class ProgramTest : public ::testing::Test {
   std::unique_ptr<TCommandLine> FCommandLine;
   TRecordingDesktop* FDesktop = nullptr;
   std::unique_ptr<TApplicationScope> FScope;
+  std::unique_ptr<TScopedEnv> FMinute;  // the entry minute Start fixed
 };
 
 }  // namespace apptest

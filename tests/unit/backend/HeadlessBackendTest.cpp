@@ -9,11 +9,20 @@
 #include <thread>
 
 #include "platform/program/DesktopBackend.h"
+#include "tests/unit/ScopedEnv.h"
 
 using namespace std::chrono_literals;
 using pipsnip::detail::ParseScreenSize;
 
 namespace {
+
+// On another thread: returns once the backend's pump is blocked waiting, so that what comes
+// next wakes a wait rather than ending the next one at once (a deadline keeps a pump that
+// never waits from hanging the test; the wake then still ends the next wait).
+void WhenWaiting(const THeadlessBackend& backend) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!backend.Waiting() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+}
 
 class HeadlessBackend : public ::testing::Test {
  protected:
@@ -51,7 +60,7 @@ TEST(HeadlessScreen, ParsesWidthByHeight) {
 }
 
 TEST(DesktopBackend, HeadlessScreenAndClockFromTheSettings) {
-  setenv("PIPSNIP_BACKEND", "headless", 1);
+  TScopedEnv backendName("PIPSNIP_BACKEND", "headless");
   struct Case {
     const char* screen;
     const char* realTime;
@@ -61,16 +70,14 @@ TEST(DesktopBackend, HeadlessScreenAndClockFromTheSettings) {
                {"big", "1", {1024, 768}, hcRealTime},
                {nullptr, "0", {1024, 768}, hcVirtual}};
   for (const Case& c : cases) {
-    c.screen ? setenv("PIPSNIP_SCREEN", c.screen, 1) : unsetenv("PIPSNIP_SCREEN");
-    c.realTime ? setenv("PIPSNIP_REAL_TIME", c.realTime, 1) : unsetenv("PIPSNIP_REAL_TIME");
+    TScopedEnv screen("PIPSNIP_SCREEN", c.screen);
+    TScopedEnv realTime("PIPSNIP_REAL_TIME", c.realTime);
     auto backend = CreateDesktopBackend();
     auto* headless = dynamic_cast<THeadlessBackend*>(backend.get());
     ASSERT_NE(headless, nullptr);
     EXPECT_EQ(headless->ScreenSize(), c.size) << (c.screen ? c.screen : "-");
     EXPECT_EQ(headless->ClockKind(), c.clock) << (c.realTime ? c.realTime : "-");
   }
-  unsetenv("PIPSNIP_SCREEN");
-  unsetenv("PIPSNIP_REAL_TIME");
 }
 
 TEST_F(HeadlessBackend, MessageBoxIsOneLineAnsweredAsEscWould) {
@@ -104,7 +111,7 @@ TEST_F(HeadlessBackend, HeldAndQueuedAnswers) {
 
   // Answering wakes a waiting pump, so a modal loop sees the answer at once.
   std::thread answer([&] {
-    std::this_thread::sleep_for(20ms);
+    WhenWaiting(backend);
     backend.AnswerMessageBox(id, 0);
   });
   std::vector<TInputEvent> events;
@@ -138,7 +145,7 @@ TEST_F(HeadlessBackend, PumpReturnsOnWakeOrTimeOutAndKeepsOrder) {
   EXPECT_TRUE(events.empty());
 
   std::thread waker([&] {
-    std::this_thread::sleep_for(20ms);
+    WhenWaiting(backend);
     backend.Wake();
   });
   backend.PumpEvents(TBackend::kWaitForever, events);
@@ -254,16 +261,15 @@ bool QtMapped() {
 }  // namespace
 
 TEST(DesktopBackend, QtIsLoadedOnlyWhenADisplayIsThereOrAskedFor) {
-  unsetenv("PIPSNIP_BACKEND");
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
+  TScopedEnv backendName("PIPSNIP_BACKEND", nullptr);
+  TScopedEnv display("DISPLAY", nullptr);
+  TScopedEnv waylandDisplay("WAYLAND_DISPLAY", nullptr);
   EXPECT_EQ(CreateDesktopBackend()->Name(), "headless");
   EXPECT_FALSE(QtMapped());
 #ifdef PIPSNIP_HAVE_QT
   // Asked for, the module beside the program is loaded; without a display it falls back.
-  setenv("PIPSNIP_BACKEND", "qt", 1);
+  TScopedEnv askedFor("PIPSNIP_BACKEND", "qt");
   EXPECT_EQ(CreateDesktopBackend()->Name(), "headless");
   EXPECT_TRUE(QtMapped());
-  unsetenv("PIPSNIP_BACKEND");
 #endif
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 #include <vector>
 
@@ -104,6 +105,31 @@ TEST(Region, BoxAndOffset) {
   empty.Offset(5, 5);
   EXPECT_EQ(empty.Box(), TRect{});
   EXPECT_EQ(TRegion(Rect(4, 4, 4, 9)).Box(), TRect{});
+}
+
+TEST(Region, OffsetPastTheCoordinateLimitsCutsThere) {
+  constexpr int kMax = INT_MAX, kMin = INT_MIN;
+  struct Case {
+    const char* what;
+    std::vector<TRect> rects;
+    int dx, dy;
+    std::vector<TRect> expected;
+  };
+  const Case cases[] = {
+      {"cut at the right", {{kMax - 20, 0, kMax - 5, 10}}, 10, 0, {{kMax - 10, 0, kMax, 10}}},
+      {"cut at the top", {{0, kMin + 5, 10, kMin + 20}}, 0, -10, {{0, kMin, 10, kMin + 10}}},
+      {"moved wholly past the edge: gone", {{kMax - 20, 0, kMax - 15, 10}, {0, 20, 10, 30}}, 20, 0,
+       {{20, 20, 30, 30}}},
+      {"bands cut to the same runs become one", {{kMax - 20, 0, kMax - 5, 10}, {kMax - 20, 10, kMax - 3, 20}}, 10, 0,
+       {{kMax - 10, 0, kMax, 20}}},
+      {"up to the limit exactly", {{-5, -5, 5, 5}}, kMax - 5, kMin + 5, {{kMax - 10, kMin, kMax, kMin + 10}}},
+  };
+  for (const Case& c : cases) {
+    TRegion region;
+    for (const TRect& r : c.rects) region.Union(r);
+    region.Offset(c.dx, c.dy);
+    EXPECT_EQ(RectsOf(region), c.expected) << c.what;
+  }
 }
 
 TEST(Region, EqualityIgnoresHowTheSetWasMade) {

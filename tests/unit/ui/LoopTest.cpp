@@ -1,6 +1,5 @@
 #include <chrono>
 #include <stdexcept>
-#include <thread>
 
 #include "UiFixture.h"
 #include "platform/ui/MessageQueue.h"
@@ -145,7 +144,11 @@ TEST_F(Loop, LateTimerTicksOnceAndADisabledOneAtOnceNoMore) {
   first.SetOnTimer(TNotifyEvent::Bind(&a, &THandler::Tick));
   second.SetInterval(5);
   second.SetOnTimer(TNotifyEvent::Bind(&b, &THandler::Tick));
-  std::this_thread::sleep_for(60ms);  // both are many intervals late
+  // Both many intervals late: the headless clock moves on without waiting.
+  const auto late = Desktop().Now() + 60ms;
+  std::vector<TInputEvent> none;
+  while (Desktop().Now() < late) Desktop().PumpEvents(60ms, none);
+  ASSERT_TRUE(none.empty());
   Application->ProcessMessages();
   // One tick for the late timer; the second was due too but was switched off first.
   EXPECT_EQ(firstTicks, 1);
