@@ -107,12 +107,14 @@ std::optional<TItemLocation> Locate(const TBox& iloc, std::uint32_t item) {
   return std::nullopt;
 }
 
-std::optional<std::uint32_t> TypeOf(const TBox& iinf, std::uint32_t item) {
+// Calls visit(id, type) for each item entry of `iinf` (versions 2 and later, the ones that
+// name a type) until it returns true.
+template <class Visit>
+void ForEachItemInfo(const TBox& iinf, Visit visit) {
   TReader r(iinf.Body, iinf.Size);
   const unsigned version = static_cast<unsigned>(r.Number(1));
   r.Skip(3 + (version == 0 ? 2 : 4));
-  if (!r.Ok()) return std::nullopt;
-  std::optional<std::uint32_t> type;
+  if (!r.Ok()) return;
   ForEachBox(r.Here(), r.Left(), [&](const TBox& infe) {
     TReader e(infe.Body, infe.Size);
     const unsigned infeVersion = static_cast<unsigned>(e.Number(1));
@@ -120,8 +122,15 @@ std::optional<std::uint32_t> TypeOf(const TBox& iinf, std::uint32_t item) {
     if (infeVersion < 2) return false;
     const std::uint64_t id = e.Number(infeVersion == 2 ? 2 : 4);
     e.Skip(2);  // protection index
-    const std::uint64_t kind = e.Number(4);
-    if (e.Ok() && id == item) type = static_cast<std::uint32_t>(kind);
+    const std::uint64_t type = e.Number(4);
+    return e.Ok() && visit(id, type);
+  });
+}
+
+std::optional<std::uint32_t> TypeOf(const TBox& iinf, std::uint32_t item) {
+  std::optional<std::uint32_t> type;
+  ForEachItemInfo(iinf, [&](std::uint64_t id, std::uint64_t kind) {
+    if (id == item) type = static_cast<std::uint32_t>(kind);
     return type.has_value();
   });
   return type;
@@ -303,18 +312,8 @@ std::optional<THeifCanvas> Av1cSize(const TBox& av1c) {
 // The items of type `kind` (at most a few hundred: a grid's tiles).
 std::vector<std::uint32_t> ItemsOf(const TBox& iinf, std::uint32_t kind) {
   std::vector<std::uint32_t> items;
-  TReader r(iinf.Body, iinf.Size);
-  const unsigned version = static_cast<unsigned>(r.Number(1));
-  r.Skip(3 + (version == 0 ? 2 : 4));
-  if (!r.Ok()) return items;
-  ForEachBox(r.Here(), r.Left(), [&](const TBox& infe) {
-    TReader e(infe.Body, infe.Size);
-    const unsigned infeVersion = static_cast<unsigned>(e.Number(1));
-    e.Skip(3);
-    if (infeVersion < 2) return false;
-    const std::uint64_t id = e.Number(infeVersion == 2 ? 2 : 4);
-    e.Skip(2);
-    if (e.Ok() && e.Number(4) == kind) items.push_back(static_cast<std::uint32_t>(id));
+  ForEachItemInfo(iinf, [&](std::uint64_t id, std::uint64_t type) {
+    if (type == kind) items.push_back(static_cast<std::uint32_t>(id));
     return items.size() >= 1024;
   });
   return items;
