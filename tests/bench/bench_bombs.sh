@@ -20,16 +20,7 @@ export PIPSNIP_BACKEND=headless PIPSNIP_MINUTE=0
 
 # The crafted files of the damaged-input test, made the same way.
 in=$tmp/in
-mkdir "$in"
-convert "$photo" -resize 64x64 -interlace JPEG "$in/progressive-source.jpg"
-convert "$photo" -interlace JPEG "$in/big-progressive-source.jpg"
-convert "$photo" -compress JPEG -define tiff:rows-per-strip=100000 "$in/jpeg-source.tif"
-convert "$photo" -resize 1000x1000 -compress None "$tmp/plain.tif"
-tiffcp -c none -t -w 16 -l 16 "$tmp/plain.tif" "$in/tiles-source.tif"
-convert "$photo" -resize '400x400!' "$tmp/heif.png"
-heif-enc -q 50 -p preset=ultrafast -o "$in/heic-source.heic" "$tmp/heif.png" >/dev/null
-heif-enc -A -q 50 -p speed=9 -o "$in/avif-source.avif" "$tmp/heif.png" >/dev/null
-python3 "$root/tests/e2e/damaged_inputs.py" "$in" "$photo"
+bash "$root/tests/e2e/make_damaged_inputs.sh" "$in" "$tmp" "$photo"
 
 # measure <command...>: "<seconds> <peak MiB> <status>" of one run.
 measure() {

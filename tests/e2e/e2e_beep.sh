@@ -12,9 +12,7 @@ title="ピップスニップ×４"
 require_tools weston dbus-daemon
 [ -f /usr/share/sounds/freedesktop/stereo/dialog-information.oga ] ||
   fail "no freedesktop sound theme (scripts/setup.sh installs sound-theme-freedesktop)"
-py=/usr/bin/python3
-"$py" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-  fail "no AT-SPI for $py (scripts/setup.sh installs python3-gi and gir1.2-atspi-2.0)"
+require_atspi
 
 pics="$E2E_TMP/写真 フォルダ"
 make_pictures "$pics"

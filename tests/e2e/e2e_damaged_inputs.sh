@@ -10,16 +10,7 @@ export PIPSNIP_SCREEN=1280x800 PIPSNIP_MINUTE=0
 require_tools convert python3 tiffcp heif-enc img2webp /usr/bin/time
 
 in=$work/in
-mkdir -p "$in"
-convert "$photo" -resize 64x64 -interlace JPEG "$in/progressive-source.jpg"
-convert "$photo" -interlace JPEG "$in/big-progressive-source.jpg"
-convert "$photo" -compress JPEG -define tiff:rows-per-strip=100000 "$in/jpeg-source.tif"
-convert "$photo" -resize 1000x1000 -compress None "$work/plain.tif"
-tiffcp -c none -t -w 16 -l 16 "$work/plain.tif" "$in/tiles-source.tif"
-convert "$photo" -resize '400x400!' "$work/heif.png"
-heif-enc -q 50 -p preset=ultrafast -o "$in/heic-source.heic" "$work/heif.png" >/dev/null
-heif-enc -A -q 50 -p speed=9 -o "$in/avif-source.avif" "$work/heif.png" >/dev/null
-python3 "$(dirname "$0")/damaged_inputs.py" "$in" "$photo"
+bash "$(dirname "$0")/make_damaged_inputs.sh" "$in" "$work" "$photo" || fail "the crafted files could not be made"
 # An animation is stamped with its first frame, as other readers show it.
 convert "$photo" -resize '800x600!' "$work/frame-1.png"
 convert "$work/frame-1.png" -negate "$work/frame-2.png"

@@ -14,14 +14,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 name=$(basename "$program")
 title="ピップスニップ×４"
 require_tools weston dbus-daemon cmp
-py=/usr/bin/python3
-"$py" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-  fail "no AT-SPI for $py (scripts/setup.sh installs python3-gi and gir1.2-atspi-2.0)"
+require_atspi
 
-unset DISPLAY
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir "$HOME"
+wayland_client_environment
 weston --backend=headless-backend.so --use-pixman --socket=pipsnip-e2e --width=1024 --height=768 \
   --idle-time=0 >"$E2E_TMP/weston.log" 2>&1 &
 E2E_PIDS+=($!)

@@ -17,14 +17,9 @@ program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 title="ピップスニップ×４"
 require_tools sway grim dbus-daemon
-py=/usr/bin/python3
-"$py" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-  fail "no AT-SPI for $py (scripts/setup.sh installs python3-gi and gir1.2-atspi-2.0)"
+require_atspi
 
-unset DISPLAY
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-mkdir "$HOME"
+wayland_client_environment
 start_session_bus
 cat >"$E2E_TMP/sway.conf" <<CONF
 output HEADLESS-1 mode 1024x768 bg #204060 solid_color

@@ -54,6 +54,21 @@ hold_display() {
 }
 
 # start_session_bus: a private session bus for the desktop, ended with the test.
+# The Python with the accessibility bindings that answer boxes without a pointer, as $py.
+require_atspi() {
+  py=/usr/bin/python3
+  "$py" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    fail "no AT-SPI for $py (scripts/setup.sh installs python3-gi and gir1.2-atspi-2.0)"
+}
+
+# A Wayland client without X: a runtime folder and a home of the test's own.
+wayland_client_environment() {
+  unset DISPLAY
+  export XDG_RUNTIME_DIR="$E2E_TMP/runtime" HOME="$E2E_TMP/home"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  mkdir "$HOME"
+}
+
 start_session_bus() {
   require_tools dbus-daemon
   local address pid

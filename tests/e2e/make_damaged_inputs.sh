@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Makes the crafted files of the damaged-input table into a folder: the encoded sources the
+# table's rows are cut from, then the rows themselves (damaged_inputs.py).
+# Arguments: the folder, a scratch folder, the sample photo.
+set -euo pipefail
+in=$1
+scratch=$2
+photo=$3
+mkdir -p "$in"
+convert "$photo" -resize 64x64 -interlace JPEG "$in/progressive-source.jpg"
+convert "$photo" -interlace JPEG "$in/big-progressive-source.jpg"
+convert "$photo" -compress JPEG -define tiff:rows-per-strip=100000 "$in/jpeg-source.tif"
+convert "$photo" -resize 1000x1000 -compress None "$scratch/plain.tif"
+tiffcp -c none -t -w 16 -l 16 "$scratch/plain.tif" "$in/tiles-source.tif"
+convert "$photo" -resize '400x400!' "$scratch/heif.png"
+heif-enc -q 50 -p preset=ultrafast -o "$in/heic-source.heic" "$scratch/heif.png" >/dev/null
+heif-enc -A -q 50 -p speed=9 -o "$in/avif-source.avif" "$scratch/heif.png" >/dev/null
+python3 "$(dirname "$0")/damaged_inputs.py" "$in" "$photo"
