@@ -170,9 +170,12 @@ void THeifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   file.CheckWhole();
   // A decoder's warnings about the stream mean damaged pixels. (Strict decoding would fail on
   // them inside libheif, but its decoders then leak the picture they made.)
+  // The warning's message is not read: libheif 1.15 hands out a pointer into a string it has
+  // already freed.
   heif_error warning{};
   if (heif_image_get_decoding_warnings(image.get(), 0, &warning, 1) > 0) {
-    RaiseDamaged("HEIF", warning.message != nullptr ? warning.message : "decoding warning");
+    RaiseDamaged("HEIF", "decoding warning " + std::to_string(warning.code) + "." +
+                             std::to_string(warning.subcode));
   }
   int stride = 0;
   const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
