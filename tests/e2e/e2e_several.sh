@@ -3,7 +3,9 @@
 # named): the JPEG slides in and is saved, the window goes back beyond its edge, the BMP slides in
 # and is saved, the one that is no picture is skipped; then one report, a line per picture, above
 # the window and seen on the screen; Enter ends the run with status 1.
-# Arguments: the program, programprobe, then the window manager.
+# Arguments: the program, programprobe, then the window manager and, with "stalled", the manager
+# stopped for a moment once the first file is saved, as on a busy desktop: the window it lets go
+# late must still be seen sliding in.
 . "$(dirname "$0")/harness.sh"
 . "$(dirname "$0")/program_inputs.sh"
 program=$1
@@ -11,6 +13,8 @@ probe=$2
 start_xvfb 2048x768
 hold_display
 start_wm "${3:-openbox}"
+stall=()
+[ "${4:-}" = stalled ] && stall=("stall=${E2E_PIDS[-1]}")
 
 title="ピップスニップ×４"
 pics="$E2E_TMP/写真 フォルダ"
@@ -24,7 +28,7 @@ PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg" "$pics/
 window=$(wait_for_window "ルビナでカット！" 15 --onlyvisible)
 
 # Until the window is gone: its left edge, and which files are there.
-"$probe" track "$window" "$first" "$second" >"$E2E_TMP/samples" 2>&1 &
+"$probe" track "$window" "${stall[@]}" "$first" "$second" >"$E2E_TMP/samples" 2>&1 &
 E2E_PIDS+=($!)
 box=$(wait_for_window "$title" 30)
 # The first slide under way with nothing saved; after the first file, the window back beyond

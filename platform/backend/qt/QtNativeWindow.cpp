@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/backend/qt/QtManagerRelease.h"
 #include "platform/backend/qt/QtScaleFactors.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -124,6 +125,13 @@ void TQtNativeWindow::SetBypassManager(bool bypass) {
   setWindowFlag(Qt::X11BypassWindowManagerHint, bypass);
   setGeometry(at);
   if (!shown) return;
+  if (bypass) {
+    // Shown again too early it would slide inside the manager's frame, clipped or hidden. A
+    // busy desktop can keep its manager from letting go for a while; a broken one never does.
+    const QDeadlineTimer deadline(3000);
+    while (ManagerStillHolds(*this) && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
   FPainted = false;
   show();
   // The manager maps the window in its own time, a compositor once its pixels are there: a box

@@ -9,11 +9,14 @@
 //                      clicks the window's point (x, y) again and again, wherever the window has
 //                      moved meanwhile, until the window is gone or the time is up (once at
 //                      least); a negative x counts from the window's right edge
-//   programprobe track <window id> <file...>
+//   programprobe track <window id> [stall=<pid>] <file...>
 //                      prints the window's left edge on the screen while it is viewable, then
 //                      1 or 0 for each file (there or not), each time one of these changes,
 //                      until the window is gone; it
-//                      samples far more often than a tool started per sample could
+//                      samples far more often than a tool started per sample could. With a
+//                      pid (a window manager's), stops that process for 1 s the moment the
+//                      first file is there, as a busy desktop can stall its manager
+#include <signal.h>
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,11 +81,23 @@ int Click(xcb_window_t window, int x, int y, double seconds) {
   return 0;
 }
 
-int Track(xcb_window_t window, char** files, int count) {
+int Track(xcb_window_t window, pid_t stall, char** files, int count) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) return 1;
   std::string last;
+  std::optional<std::chrono::steady_clock::time_point> resume;
   while (true) {
+    if (stall > 0 && !resume && count > 0) {
+      struct stat info {};
+      if (::stat(files[0], &info) == 0) {
+        ::kill(stall, SIGSTOP);
+        resume = std::chrono::steady_clock::now() + std::chrono::milliseconds(1000);
+      }
+    }
+    if (resume && std::chrono::steady_clock::now() >= *resume) {
+      ::kill(stall, SIGCONT);
+      stall = 0;
+    }
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
     if (g == nullptr) break;
     // Only where it can be seen: a window manager taking the window over maps it again.
@@ -150,9 +166,13 @@ int main(int argc, char** argv) {
                  std::atof(argv[5]));
   if (mode == "box" && argc == 5) return Box(argv[2], argv[3], argv[4]);
   if (mode == "cover") return Cover(argc, argv);
-  if (mode == "track" && argc >= 3)
-    return Track(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), argv + 3, argc - 3);
+  if (mode == "track" && argc >= 3) {
+    const bool stalls = argc >= 4 && std::strncmp(argv[3], "stall=", 6) == 0;
+    const pid_t stall = stalls ? static_cast<pid_t>(std::atoi(argv[3] + 6)) : 0;
+    const int first = stalls ? 4 : 3;
+    return Track(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), stall, argv + first, argc - first);
+  }
   std::cerr << "usage: programprobe box <caption> <none|error> <text> | programprobe click <window id> <x> <y> "
-               "<seconds> | programprobe cover | programprobe track <window id> <file...>\n";
+               "<seconds> | programprobe cover | programprobe track <window id> [stall=<pid>] <file...>\n";
   return 2;
 }
