@@ -9,7 +9,6 @@
 #include "app/EntranceMinute.h"
 #include "app/FileReplace.h"
 #include "app/InformationAddress.h"
-#include "app/OutputName.h"
 #include "app/ProgramTexts.h"
 #include "controls/ClearCtrlClasses.h"
 #include "controls/ClearPanel.h"
@@ -236,7 +235,7 @@ std::string TMainForm1::CaptureAndSave() {
   // The JPEG image keeps a copy of its own: a copy in between would only be the same again.
   jpeg->Assign(Image2->Picture()->Bitmap());
   jpeg->SetCompressionQuality(kSaveQuality);
-  const std::string fileName = OutputFileName(FSourcePath, EditionTexts.OutputPrefix);
+  const std::string fileName = FRun.OutputFile(EditionTexts.OutputPrefix);
   // Built whole in memory, then written so that a failure never spoils an existing file.
   jpeg->Compress();
   WriteFileReplacing(fileName, jpeg->Data());

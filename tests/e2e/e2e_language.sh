@@ -26,7 +26,7 @@ make_locked_folder "$locked" "$pics/港の　夕日 1.jpg"
 # texts <ja|en>: sets the expected texts of that catalogue.
 texts() {
   if [ "$1" = ja ]; then
-    title="ピップスニップ×４" confirm="確認" yes="はい(&Y)" no="いいえ(&N)"
+    title="ピップスニップ×４" confirm="確認" warning="警告" yes="はい(&Y)" no="いいえ(&N)"
     notice="アイコン（実行ファイル）上に画像ファイルをドロップしてください。"
     question="インフォメーションを参照しますか？"
     saved() { echo "$1 x $1 のルビナ形式で保存しました。"; }
@@ -34,7 +34,7 @@ texts() {
     unreadable() { echo "$1 の中身は、このプログラムが読める形式の画像ではありません."; }
     cannot_create() { echo "ファイル $1 を作成できません."; }
   else
-    title="Pipsnip ×4" confirm="Confirm" yes="&Yes" no="&No"
+    title="Pipsnip ×4" confirm="Confirm" warning="Warning" yes="&Yes" no="&No"
     notice="Drop a picture file onto the program's icon."
     question="Would you like to see the information page?"
     saved() { echo "Saved in Rubina style at $1 x $1."; }
@@ -65,6 +65,8 @@ $want"
 }
 
 box() { echo "pipsnip: message box [$title] ($1) $2 | [OK] -> OK"; }
+# The report of a run of several in which a picture failed.
+warning_box() { echo "pipsnip: message box [$warning] (warning) $1 | [OK] -> OK"; }
 
 first_sum=
 for case in "ja|LC_ALL=ja_JP.UTF-8" "en|LC_ALL=en_US.UTF-8" "ja|LC_ALL=C.UTF-8" "en|LANG=ja_JP.UTF-8 LANGUAGE=en"; do
@@ -92,7 +94,7 @@ for case in "ja|LC_ALL=ja_JP.UTF-8" "en|LC_ALL=en_US.UTF-8" "ja|LC_ALL=C.UTF-8" 
   rm -f "$pics"/ルビナ*
   PIPSNIP_MINUTE=10 run 1 "${in_language[@]}" "$program" "$pics/港の　夕日 1.jpg" "$pics/メモ.jpg" "$pics/ハート　絵.BMP"
   expect_lines "pipsnip: beep" "pipsnip: beep" \
-    "$(box none "港の　夕日 1.jpg: $(saved 500)\\nメモ.jpg: $(unreadable "$pics/メモ.jpg")\\nハート　絵.BMP: $(saved 450)")"
+    "$(warning_box "港の　夕日 1.jpg: $(saved 500)\\nメモ.jpg: $(unreadable "$pics/メモ.jpg")\\nハート　絵.BMP: $(saved 450)")"
   [ "$(sha256sum "$pics/ルビナ ～ 港の　夕日 1.jpg" | cut -d' ' -f1)" = "$first_sum" ] ||
     fail "$setting: the picture saved in a run of several differs"
   [ "$(cd "$pics" && ls ルビナ*)" = "ルビナ ～ ハート　絵.jpg

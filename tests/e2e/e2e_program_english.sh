@@ -55,11 +55,11 @@ echo "size report in English"
 
 # Three pictures: the longest lines the program shows.
 PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg" "$pics/メモ.jpg" "$pics/ハート　絵.BMP"
-box=$(wait_for_window "$title" 60)
+box=$(wait_for_window Warning 60)
 report="港の　夕日 1.jpg: Saved in Rubina style at 500 x 500.
 メモ.jpg: $pics/メモ.jpg does not hold a picture in a format this program can read.
 ハート　絵.BMP: Saved in Rubina style at 450 x 450."
-same_box "$box" none "$report"
+title=Warning same_box "$box" warning "$report"
 text_inside "$box"
 xdotool windowfocus --sync "$box"
 xdotool key --clearmodifiers Return

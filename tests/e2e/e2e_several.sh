@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Three pictures given to one run of the heart edition, under a window manager (openbox unless
 # named): the JPEG slides in and is saved, the window goes back beyond its edge, the BMP slides in
-# and is saved, the one that is no picture is skipped; then one report, a line per picture, above
-# the window and seen on the screen; Enter ends the run with status 1.
+# and is saved, the one that is no picture is skipped; then one report, a line per picture, with
+# the warning icon, above the window and seen on the screen; Enter ends the run with status 1.
 # Arguments: the program, programprobe, then the window manager and, with "stalled", the manager
 # stopped for a moment once the first file is saved, as on a busy desktop: the window it lets go
 # late must still be seen sliding in.
@@ -16,7 +16,8 @@ start_wm "${3:-openbox}"
 stall=()
 [ "${4:-}" = stalled ] && stall=("stall=${E2E_PIDS[-1]}")
 
-title="ピップスニップ×４"
+# The report's caption: a report that holds a failure is a warning.
+title="警告"
 pics="$E2E_TMP/写真 フォルダ"
 make_pictures "$pics"
 printf 'no picture' >"$pics/メモ.jpg"
@@ -44,7 +45,7 @@ echo "two slides in turn, each file saved before the next slide ($(wc -l <"$E2E_
 
 poll 10 "the report is not above the program's window" stacked_above "$box" "$window"
 see_box "$box" "the report"
-same_box "$box" none "港の　夕日 1.jpg: 500 x 500 のルビナ形式で保存しました。
+same_box "$box" warning "港の　夕日 1.jpg: 500 x 500 のルビナ形式で保存しました。
 メモ.jpg: $pics/メモ.jpg の中身は、このプログラムが読める形式の画像ではありません.
 ハート　絵.BMP: 450 x 450 のルビナ形式で保存しました。"
 xdotool windowfocus --sync "$box"

@@ -1,5 +1,5 @@
 // Helpers for the program's end-to-end test on X11:
-//   programprobe box <caption> <icon: none|error> <text>
+//   programprobe box <caption> <icon: none|warning|error> <text>
 //                      shows the message box the toolkit would show for that text (through the
 //                      Qt backend, as the program does), prints "box open", waits for an answer
 //   programprobe cover
@@ -135,7 +135,7 @@ int Box(const std::string& caption, const std::string& icon, const std::string& 
   TMessageBoxRequest request;
   request.Caption = caption;
   request.Text = text;
-  request.Icon = icon == "error" ? mbiError : mbiNone;
+  request.Icon = icon == "error" ? mbiError : icon == "warning" ? mbiWarning : mbiNone;
   request.Buttons = {{"OK", 1}};
   const TMessageBoxId box = backend->BeginMessageBox(request);
   std::cout << "box open" << std::endl;
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     const int first = stalls ? 4 : 3;
     return Track(static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)), stall, argv + first, argc - first);
   }
-  std::cerr << "usage: programprobe box <caption> <none|error> <text> | programprobe click <window id> <x> <y> "
+  std::cerr << "usage: programprobe box <caption> <none|warning|error> <text> | programprobe click <window id> <x> <y> "
                "<seconds> | programprobe cover | programprobe track <window id> [stall=<pid>] <file...>\n";
   return 2;
 }

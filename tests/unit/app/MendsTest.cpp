@@ -31,7 +31,9 @@ TEST_F(ProgramTest, WithoutAPictureTellsOnceAndSavesNothing) {
       // An accepted extension on content that is no picture the program reads.
       {{dir + "/text.jpg"}, dir + "/text.jpg の中身は、このプログラムが読める形式の画像ではありません."},
       {{dir + "/text.PNG"}, dir + "/text.PNG の中身は、このプログラムが読める形式の画像ではありません."},
-      {{dir + "/a.jpg", dir + "/b.jpg"}, "ファイル " + dir + "/a.jpg " + dir + "/b.jpg が見つかりません."},
+      // Several missing pictures: a line each, not one joined name.
+      {{dir + "/a.jpg", dir + "/b.jpg"},
+       "a.jpg: ファイル " + dir + "/a.jpg が見つかりません.\nb.jpg: ファイル " + dir + "/b.jpg が見つかりません."},
   };
   for (const Case& c : cases) {
     Start(c.arguments);

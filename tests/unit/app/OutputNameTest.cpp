@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using pipsnip::detail::OutputFileName;
 
 TEST(OutputName, BesideTheSourceWithPrefixAndJpg) {
@@ -27,4 +29,15 @@ TEST(OutputName, BesideTheSourceWithPrefixAndJpg) {
     EXPECT_EQ(out, c.output) << c.source;
     EXPECT_NE(out + " ", c.source) << "the output must never be the source";
   }
+}
+
+TEST(OutputName, FirstFreeNameNumbersAsAFileManagerNumbersACopy) {
+  using pipsnip::detail::FirstFreeName;
+  const std::set<std::string> taken = {"/p/ルビナ ～ x.jpg", "/p/ルビナ ～ x (2).jpg", "/p/ルビナ ～ y.jpg",
+                                       "/p.d/ルビナ ～ z .jpg"};
+  const auto isTaken = [&](const std::string& name) { return taken.count(name) != 0; };
+  EXPECT_EQ(FirstFreeName("/p/ルビナ ～ w.jpg", isTaken), "/p/ルビナ ～ w.jpg");
+  EXPECT_EQ(FirstFreeName("/p/ルビナ ～ x.jpg", isTaken), "/p/ルビナ ～ x (3).jpg");
+  EXPECT_EQ(FirstFreeName("/p/ルビナ ～ y.jpg", isTaken), "/p/ルビナ ～ y (2).jpg");
+  EXPECT_EQ(FirstFreeName("/p.d/ルビナ ～ z .jpg", isTaken), "/p.d/ルビナ ～ z  (2).jpg");
 }

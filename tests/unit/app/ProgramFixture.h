@@ -32,6 +32,7 @@ class TRecordingDesktop : public THeadlessBackend {
       : THeadlessBackend(screen, log, clock) {}
 
   std::vector<std::string> Events;  // "beep" (or "beep, file saved") and the boxes' texts
+  std::vector<TMessageBoxIcon> Icons;  // each box's icon, in order
   std::vector<TPoint> Moves;        // the window's positions while it is shown
   fs::path SavedFile;               // the beep notes whether this exists by then
   std::function<void(TRecordingDesktop&)> OnMove;
@@ -72,6 +73,7 @@ class TRecordingDesktop : public THeadlessBackend {
   }
   TMessageBoxId BeginMessageBox(const TMessageBoxRequest& request) override {
     Events.push_back(request.Text);
+    Icons.push_back(request.Icon);
     return THeadlessBackend::BeginMessageBox(request);
   }
 

@@ -130,12 +130,80 @@ TEST_F(ProgramTest, JoinedNameWinsAndAMissingArgumentKeepsTheSingleRun) {
   FScope.reset();
   fs::remove(Path("ルビナ ～ my cat.jpg"));
 
-  // Not every argument names a file: the joined text is taken, as before.
-  Start({Path("cat.JPEG").string(), Path("gone.jpg").string()});
+  // Halves that together name a file among other arguments, one of which names no file: that
+  // picture and the other are saved, the missing one is a line of the report.
+  fs::current_path(FDir);
+  Start({Path("my").string(), "cat.JPEG", Path("gone.jpg").string(), Path("cat.JPEG").string()});
+  fs::current_path(before);
   Run();
-  EXPECT_EQ(Desktop().Events, std::vector<std::string>{"ファイル " + Path("cat.JPEG").string() + " " +
-                                                       Path("gone.jpg").string() + " が見つかりません."});
+  EXPECT_EQ(Desktop().Events,
+            (std::vector<std::string>{"beep", "beep",
+                                      "my cat.JPEG: 300 x 300 のルビナ形式で保存しました。\n"
+                                      "gone.jpg: ファイル " + Path("gone.jpg").string() + " が見つかりません.\n"
+                                      "cat.JPEG: 200 x 200 のルビナ形式で保存しました。"}));
   EXPECT_TRUE(Application->ErrorReported());
   FScope.reset();
-  EXPECT_EQ(Listing(), (std::vector<std::string>{"cat.JPEG", "my", "my cat.JPEG"}));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"cat.JPEG", "my", "my cat.JPEG", "ルビナ ～ cat.jpg",
+                                                 "ルビナ ～ my cat.jpg"}));
+}
+
+// A missing file or a folder among the pictures is a line of the report, and the others are
+// saved; the report that holds a failure carries the warning icon, one of successes none.
+TEST_F(ProgramTest, ArgumentsThatAreNoPictureAreLinesOfTheReport) {
+  WritePicture(Path("a.bmp"), 300, 300);
+  WritePicture(Path("b.jpg"), 400, 400);
+  fs::create_directory(Path("dir.jpg"));
+  Start({Path("a.bmp").string(), Path("gone.jpg").string(), Path("dir.jpg").string(), Path("b.jpg").string()});
+  Run();
+  EXPECT_EQ(Desktop().Events,
+            (std::vector<std::string>{"beep", "beep",
+                                      "a.bmp: 300 x 300 のルビナ形式で保存しました。\n"
+                                      "gone.jpg: ファイル " + Path("gone.jpg").string() + " が見つかりません.\n"
+                                      "dir.jpg: ファイル " + Path("dir.jpg").string() + " が見つかりません.\n"
+                                      "b.jpg: 400 x 400 のルビナ形式で保存しました。"}));
+  EXPECT_EQ(Desktop().Icons, std::vector<TMessageBoxIcon>{mbiWarning});
+  EXPECT_TRUE(Application->ErrorReported());
+  Finish();
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a.bmp", "b.jpg", "dir.jpg", "ルビナ ～ a.jpg", "ルビナ ～ b.jpg"}));
+
+  Start({Path("a.bmp").string(), Path("b.jpg").string()});
+  Run();
+  EXPECT_EQ(Desktop().Icons, std::vector<TMessageBoxIcon>{mbiNone});
+  EXPECT_FALSE(Application->ErrorReported());
+}
+
+// Pictures whose stamps share a name get the numbered names a file manager gives copies, in
+// the order given; a picture of the run named like another's stamp is never written over.
+TEST_F(ProgramTest, PicturesOfOneRunNeverShareAnOutputNorLoseAPicture) {
+  WritePicture(Path("x.bmp"), 300, 300);
+  WritePicture(Path("x.jpg"), 400, 400);
+  WritePicture(Path("x.JPG"), 500, 500);
+  WritePicture(Path("a.jpg"), 200, 200);
+  WritePicture(Path("ルビナ ～ a.jpg"), 250, 250);
+  WritePicture(Path("ルビナ ～ x (2).jpg"), 350, 350);  // an earlier stamp, not given: replaced
+  const std::string stampGiven = FileBytes(Path("ルビナ ～ a.jpg"));
+  const fs::path before = fs::current_path();
+  fs::current_path(FDir);  // the stamp's name written otherwise than the picture's
+  Start({Path("x.bmp").string(), "x.jpg", Path("x.JPG").string(), "./a.jpg", Path("ルビナ ～ a.jpg").string()});
+  Run();
+  fs::current_path(before);
+  EXPECT_EQ(Desktop().Events.back(),
+            "x.bmp: 300 x 300 のルビナ形式で保存しました。\n"
+            "x.jpg: 400 x 400 のルビナ形式で保存しました。\n"
+            "x.JPG: 500 x 500 のルビナ形式で保存しました。\n"
+            "a.jpg: 200 x 200 のルビナ形式で保存しました。\n"
+            "ルビナ ～ a.jpg: 250 x 250 のルビナ形式で保存しました。");
+  Finish();
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"a.jpg", "x.JPG", "x.bmp", "x.jpg", "ルビナ ～ a (2).jpg",
+                                                 "ルビナ ～ a.jpg", "ルビナ ～ x (2).jpg", "ルビナ ～ x (3).jpg",
+                                                 "ルビナ ～ x.jpg", "ルビナ ～ ルビナ ～ a.jpg"}));
+  EXPECT_TRUE(FileBytes(Path("ルビナ ～ a.jpg")) == stampGiven) << "a picture of the run was written over";
+  // Each stamp is its own picture's: the sizes tell them apart.
+  for (const auto& [name, side] : std::vector<std::pair<std::string, int>>{
+           {"ルビナ ～ x.jpg", 300}, {"ルビナ ～ x (2).jpg", 400}, {"ルビナ ～ x (3).jpg", 500},
+           {"ルビナ ～ a (2).jpg", 200}, {"ルビナ ～ ルビナ ～ a.jpg", 250}}) {
+    TJPEGImage jpeg;
+    jpeg.LoadFromFile(Path(name).string());
+    EXPECT_EQ(jpeg.Width(), side) << name;
+  }
 }
