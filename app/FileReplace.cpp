@@ -1,12 +1,15 @@
 #include "app/FileReplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <random>
+#include <string_view>
 
 #include "app/ProgramTexts.h"
 #include "platform/base/Exceptions.h"
@@ -71,16 +74,58 @@ int OpenUnnamed(const std::string& folder) {
 #endif
 }
 
+// Gives the unnamed file fd the name; fails with EEXIST when the name is taken.
+bool LinkUnnamedAs(int fd, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + IntToStr(fd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 // Gives the unnamed file fd a hidden name in folder; false when that fails.
 bool LinkUnnamed(int fd, const std::string& folder, std::string& name) {
-  const std::string self = "/proc/self/fd/" + IntToStr(fd);
   for (int attempt = 0; attempt < 16; ++attempt) {
     name = NewSiblingName(folder);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (LinkUnnamedAs(fd, name)) return true;
     if (errno != EEXIST) return false;
   }
   return false;
 }
+
+// The process a hidden sibling's name ("." prefix, then "pipsnip-PID-N.tmp") says made it;
+// 0 when the name is none of ours.
+pid_t MakerOf(std::string_view name) {
+  constexpr std::string_view prefix = ".pipsnip-";
+  constexpr std::string_view suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+      name.substr(name.size() - suffix.size()) != suffix)
+    return 0;
+  const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const std::size_t dash = middle.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == middle.size()) return 0;
+  for (std::size_t i = 0; i < middle.size(); ++i)
+    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return 0;
+  return static_cast<pid_t>(std::atol(std::string(middle.substr(0, dash)).c_str()));
+}
+
+}  // namespace
+
+void RemoveDeadSiblings(const std::string& folder) {
+  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (listing == nullptr) return;
+  const int dir = ::dirfd(listing);
+  while (const dirent* entry = ::readdir(listing)) {
+    const pid_t maker = MakerOf(entry->d_name);
+    // EPERM: alive, someone else's. A reused number only keeps a file that could have gone.
+    if (maker <= 0 || maker == ::getpid() || ::kill(maker, 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_uid != ::geteuid())
+      continue;
+    ::unlinkat(dir, entry->d_name, 0);
+  }
+  ::closedir(listing);
+}
+
+namespace {
 
 }  // namespace
 
@@ -91,6 +136,7 @@ void WriteFileReplacing(const std::string& fileName, const std::vector<std::uint
   if (replacing && !MayReplace(existing, fileName)) throw EFCreateError::ForFile(fileName);
 
   const std::string folder = ExtractFilePath(fileName);
+  RemoveDeadSiblings(folder);
   const HeldSignals held;
   // Unnamed until its data are safe on disk, so that a kill leaves nothing behind; a hidden
   // sibling where the file system has no unnamed files.
@@ -109,8 +155,12 @@ void WriteFileReplacing(const std::string& fileName, const std::vector<std::uint
   if (replacing && S_ISREG(existing.st_mode)) ::fchmod(fd, existing.st_mode & 0666);
 
   bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  bool named = written && (!unnamed || LinkUnnamed(fd, folder, temporary));
+  // A new file is given its name at once, which fails if one came meanwhile: then, as a
+  // replacing file, a hidden name first, so that no kill can leave a name of ours but that.
+  bool final = written && unnamed && !replacing && LinkUnnamedAs(fd, fileName);
+  bool named = final || (written && (!unnamed || LinkUnnamed(fd, folder, temporary)));
   written = ::close(fd) == 0 && written;
+  if (final) return;
   if (!written || !named) {
     if (!temporary.empty() && (!unnamed || named)) ::unlink(temporary.c_str());
     if (!written) throw EWriteError(Format(SCannotWrite, {fileName}));

@@ -1,7 +1,9 @@
 #include "platform/graphics/text/FontMatchCache.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +148,42 @@ bool OwnedAndPrivate(const struct stat& info) {
   return info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Whether a temporary of the cache file (FileName + ".PID.XXXXXX") was left by a process that
+// is gone. One named as before the PID was in the name (FileName + ".XXXXXX") is taken as left
+// once it is an hour old: a run renames its temporary within moments.
+bool LeftByEndedRun(int dir, std::string_view name) {
+  const std::string_view prefix = FontMatchCache::FileName;
+  if (name.size() < prefix.size() + 7 || name.substr(0, prefix.size()) != prefix || name[prefix.size()] != '.')
+    return false;
+  const std::string_view rest = name.substr(prefix.size() + 1);
+  struct stat info {};
+  if (::fstatat(dir, std::string(name).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_uid != ::geteuid())
+    return false;
+  const std::size_t dot = rest.find('.');
+  if (dot == std::string_view::npos)
+    return rest.size() == 6 && ::time(nullptr) - info.st_mtime > 3600;
+  pid_t maker = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + dot, maker);
+  if (error != std::errc() || end != rest.data() + dot || maker <= 0 || rest.size() - dot - 1 != 6) return false;
+  // EPERM: alive. A reused number only keeps a file that could have gone.
+  return maker != ::getpid() && ::kill(maker, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporaries of runs killed while they wrote the cache file.
+void RemoveLeftTemporaries(int dir) {
+  const int listed = ::dup(dir);
+  if (listed < 0) return;
+  DIR* listing = ::fdopendir(listed);
+  if (listing == nullptr) {
+    ::close(listed);
+    return;
+  }
+  while (const dirent* entry = ::readdir(listing))
+    if (LeftByEndedRun(dir, entry->d_name)) ::unlinkat(dir, entry->d_name, 0);
+  ::closedir(listing);
+}
+
 // The name fontconfig gives the running program, which its rules may test.
 std::string ProgramName() {
   char path[4096];
@@ -222,6 +260,7 @@ void FontMatchCache::Load() {
   struct stat info {};
   int fd = -1;
   if (::fstat(dir, &info) == 0 && OwnedAndPrivate(info)) {
+    RemoveLeftTemporaries(dir);
     // Not blocking: a fifo put in the file's place must not stall the program.
     fd = ::openat(dir, FileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   }
@@ -398,7 +437,8 @@ void FontMatchCache::Write() {
   if (text.size() > MaxFileBytes) text = Serialise(true);
   if (text.size() > MaxFileBytes) return;
 
-  std::string temporary = folder_ + '/' + FileName + ".XXXXXX";
+  // The writer's PID in the name tells a later run whether the file was left by a kill.
+  std::string temporary = folder_ + '/' + FileName + '.' + std::to_string(::getpid()) + ".XXXXXX";
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return;
   bool written = ::fchmod(fd, 0600) == 0;

@@ -8,7 +8,9 @@
 // configuration file and folder fontconfig read and each font folder it scanned, the
 // environment fontconfig reads, fontconfig's version, our own configuration text, and the
 // answer's font file. A run uses a cached answer only when all of that is unchanged;
-// anything else, or any trouble with the file, means asking fontconfig again.
+// anything else, or any trouble with the file, means asking fontconfig again. The file is
+// written under a temporary name that holds the writer's PID and renamed; the temporaries of
+// writers that were killed are removed when the file is next read.
 #include <cstdint>
 #include <ctime>
 #include <map>

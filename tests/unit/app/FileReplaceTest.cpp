@@ -166,3 +166,23 @@ TEST_F(FileReplaceTest, SymbolicLinkIsReplacedItselfNeverFollowed) {
   EXPECT_FALSE(fs::exists(FDir / "nowhere.jpg"));
   EXPECT_EQ(Listing(), (std::vector<std::string>{"dangling.jpg", "locked.jpg", "to-locked.jpg"}));
 }
+
+// A hidden file that a KILL left between naming and renaming goes at the next save into its
+// folder, once the process named in it is gone; a running process's stays, as does anything
+// not named as ours.
+TEST_F(FileReplaceTest, HiddenFilesOfEndedRunsGoAtTheNextSave) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);  // a process that is gone
+  const std::string dead = std::to_string(child);
+  for (const std::string& name : std::vector<std::string>{".pipsnip-" + dead + "-17.tmp", ".pipsnip-1-17.tmp", ".pipsnip-" + dead + "-x.tmp",
+                                   ".pipsnip-" + dead + "-17.jpg", "pipsnip-" + dead + "-17.tmp"})
+    Write(FDir / name, "left");
+  fs::create_directory(FDir / (".pipsnip-" + dead + "-18.tmp"));
+  WriteFileReplacing((FDir / "out.jpg").string(), Bytes(3, 'n'));
+  std::vector<std::string> kept = {".pipsnip-" + dead + "-17.jpg", ".pipsnip-" + dead + "-18.tmp",
+                                   ".pipsnip-" + dead + "-x.tmp", ".pipsnip-1-17.tmp", "out.jpg",
+                                   "pipsnip-" + dead + "-17.tmp"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(Listing(), kept);
+}

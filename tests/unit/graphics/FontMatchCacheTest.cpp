@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -299,4 +301,35 @@ TEST(FontMatchCache, AFolderThatCannotBeUsedStillResolves) {
     EXPECT_TRUE(again.FontconfigLoaded());
     EXPECT_FALSE(fs::exists(folder / FontMatchCache::FileName));
   }
+}
+
+// A run killed while it wrote the cache file leaves its temporary; the next run removes it once
+// the process named in it is gone, and keeps those of running processes.
+TEST(FontMatchCache, TemporariesOfEndedRunsAreRemoved) {
+  TempFolder temp;
+  const fs::path folder = temp.path / "pipsnip";
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);  // a process that is gone
+  const std::string dead = std::to_string(child);
+  const std::vector<std::string> gone = {"font-matches." + dead + ".aZ09xy", "font-matches.Old123"};
+  const std::vector<std::string> kept = {"font-matches.1.aZ09xy", "font-matches.New123", "font-matches." + dead + ".ab",
+                                         "font-matches." + dead + "x.aZ09xy", "font-matches-" + dead + ".aZ09xy"};
+  for (const std::string& name : gone) WriteFile(folder / name, "x");
+  for (const std::string& name : kept) WriteFile(folder / name, "x");
+  fs::last_write_time(folder / "font-matches.Old123", fs::file_time_type::clock::now() - std::chrono::hours(2));
+  fs::create_directory(folder / ("font-matches." + dead + ".folder"));
+
+  FontResolver resolver(folder.string());
+  resolver.Match({"DejaVu Sans", false, false, false, ""});
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> want = kept;
+  want.push_back("font-matches");
+  want.push_back("font-matches." + dead + ".folder");
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(left, want);
 }
