@@ -113,6 +113,11 @@ void TMainForm1::FormCreate(TObject* /*Sender*/) {
     OfferInformation();
     return;
   }
+  // The window draws text in its font: without one that opens, every stamp would be blank,
+  // so the run ends at once on that one report (FormCreate's failure), saving nothing.
+  TBitmap measure;
+  measure.Canvas()->SetFont(Font());
+  measure.Canvas()->TextHeight(Button1->Caption());
   FRun = TPictureRun::Of(Arguments());
   TakeNextPicture();
 }

@@ -3,11 +3,18 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <optional>
+
 #include "platform/base/CacheFolder.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/StringFunctions.h"
+#include "platform/base/Translate.h"
 
 namespace pipsnip::detail {
 namespace {
+
+// TRANSLATORS: the font's name as the program asks for it; no installed font file for it opens.
+const TResourceString kNoFontOpens{N_("フォント %s に使えるフォントファイルがありません")};
 
 // The language fontconfig should prefer for a charset, so that CJK glyph variants match.
 std::string LangOf(TFontCharset charset) {
@@ -54,9 +61,32 @@ ResolvedFont& FontLibrary::Resolve(const TFont& font) {
 
   FaceRequest request{font.Name(), style.Contains(fsBold), style.Contains(fsItalic),
                       font.Pitch() == fpFixed, LangOf(font.Charset())};
-  GlyphCache& primary = Cache(resolver_.Match(request), font.Height(), request.bold, request.italic);
-  auto resolved = std::make_unique<ResolvedFont>(*this, std::move(request), primary);
+  GlyphCache* primary = OpenedCache(request, 0, font.Height());
+  if (primary == nullptr) throw EOutOfResources(Format(kNoFontOpens, {request.family}));
+  auto resolved = std::make_unique<ResolvedFont>(*this, std::move(request), *primary);
   return *fonts_.emplace(std::move(key), std::move(resolved)).first->second;
+}
+
+GlyphCache* FontLibrary::OpenedCache(const FaceRequest& request, char32_t codePoint, int height) {
+  // Each turn rejects one more installed file, so the turns end.
+  for (;;) {
+    std::optional<FaceLocation> location;
+    if (codePoint == 0) {
+      try {
+        location = resolver_.Match(request);
+      } catch (const EOutOfResources&) {
+        return nullptr;
+      }
+    } else {
+      location = resolver_.MatchCovering(request, codePoint);
+    }
+    if (!location) return nullptr;
+    try {
+      return &Cache(*location, height, request.bold, request.italic);
+    } catch (const EOutOfResources&) {
+      resolver_.Reject(location->file);
+    }
+  }
 }
 
 GlyphCache& FontLibrary::Cache(const FaceLocation& location, int height, bool bold, bool italic) {

@@ -21,10 +21,16 @@ class FontLibrary {
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
+  // Raises EOutOfResources when no installed font for it can be opened.
   ResolvedFont& Resolve(const TFont& font);
   // The glyph cache of a located face for a font height (see FontFace::PixelsPerEm). Bold
-  // and italic are synthesised when the face itself is not.
+  // and italic are synthesised when the face itself is not. Raises EOutOfResources when the
+  // face cannot be opened.
   GlyphCache& Cache(const FaceLocation& location, int height, bool bold, bool italic);
+  // The glyph cache of the best face for the request (covering the code point, unless 0)
+  // that can be opened: a font file that cannot is passed by for fontconfig's next match.
+  // Null when no face (with the code point) can be opened.
+  GlyphCache* OpenedCache(const FaceRequest& request, char32_t codePoint, int height);
   const FontResolver& Resolver() const { return resolver_; }
   std::size_t OpenFaceCount() const { return faces_.size(); }
 

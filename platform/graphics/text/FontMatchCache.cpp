@@ -382,6 +382,23 @@ bool FontMatchCache::Racy(const FileStamp& stamp) const {
   return stamp.present && stamp.mtimeNs >= Nanoseconds(setupStart_) - kRacyNs;
 }
 
+void FontMatchCache::Forget(const std::string& file) {
+  if (!loaded_) Load();
+  bool dropped = false;
+  for (auto it = answers_.begin(); it != answers_.end();) {
+    const bool names = it->second.found && it->second.location.file == file;
+    dropped = dropped || names;
+    it = names ? answers_.erase(it) : std::next(it);
+  }
+  if (!dropped) return;
+  // Without a fontconfig set-up that may be written (its sources unchanged for a moment), the
+  // file goes whole: the next run asks fontconfig again.
+  if (writable_)
+    Write();
+  else if (!folder_.empty())
+    ::unlink((folder_ + '/' + FileName).c_str());
+}
+
 void FontMatchCache::Store(const FaceRequest& request, char32_t codePoint,
                            const std::optional<FaceLocation>& answer) {
   Answer entry;

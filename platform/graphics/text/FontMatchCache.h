@@ -56,6 +56,9 @@ class FontMatchCache {
   // Called once fontconfig is set up: the files and folders its answers depend on, and when
   // the set-up began (a path changed after that may not have been seen as it is now).
   void SetSources(const std::vector<std::string>& paths, std::timespec setupStart);
+  // Drops every answer that names the font file (one that cannot be opened) and writes the
+  // cache file back, or removes it when it cannot be written now.
+  void Forget(const std::string& file);
   // Keeps an answer fontconfig gave and writes the cache file back.
   void Store(const FaceRequest& request, char32_t codePoint, const std::optional<FaceLocation>& answer);
 

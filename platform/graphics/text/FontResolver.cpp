@@ -122,10 +122,18 @@ std::optional<FaceLocation> FontResolver::MatchCovering(const FaceRequest& reque
   return Answer(request, codePoint);
 }
 
+void FontResolver::Reject(const std::string& file) {
+  rejected_.insert(file);
+  cache_->Forget(file);
+}
+
 std::optional<FaceLocation> FontResolver::Answer(const FaceRequest& request, char32_t codePoint) const {
-  if (auto cached = cache_->Find(request, codePoint)) return *cached;
+  if (auto cached = cache_->Find(request, codePoint); cached && !(*cached && rejected_.count((*cached)->file) != 0))
+    return *cached;
   auto found = Find(request, codePoint);
-  cache_->Store(request, codePoint, found);
+  // An answer that passed a file by is this run's only: once the file is mended, fontconfig's
+  // own answer is the right one again.
+  if (rejected_.empty()) cache_->Store(request, codePoint, found);
   return found;
 }
 
@@ -153,6 +161,27 @@ std::optional<FaceLocation> FontResolver::Find(const FaceRequest& request, char3
 
   FcChar8* file = nullptr;
   if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+  if (rejected_.count(reinterpret_cast<const char*>(file)) != 0) {
+    // The best match cannot be opened: the next in fontconfig's order that is not passed by.
+    file = nullptr;
+    FcFontSet* sorted = FcFontSort(config, pattern.get(), FcFalse, nullptr, &result);
+    for (int i = 0; sorted != nullptr && i < sorted->nfont && file == nullptr; ++i) {
+      FcChar8* candidate = nullptr;
+      if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &candidate) != FcResultMatch ||
+          rejected_.count(reinterpret_cast<const char*>(candidate)) != 0)
+        continue;
+      if (codePoint != 0) {
+        FcCharSet* chars = nullptr;
+        if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch ||
+            !FcCharSetHasChar(chars, codePoint))
+          continue;
+      }
+      match.reset(FcFontRenderPrepare(config, pattern.get(), sorted->fonts[i]));
+      if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) file = nullptr;
+    }
+    if (sorted != nullptr) FcFontSetDestroy(sorted);
+    if (file == nullptr) return std::nullopt;
+  }
   if (codePoint != 0) {
     FcCharSet* chars = nullptr;
     if (FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &chars) != FcResultMatch ||

@@ -5,6 +5,7 @@
 // runs (FontMatchCache.h); fontconfig is set up only when one is not there.
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 struct _FcConfig;
@@ -40,6 +41,9 @@ class FontResolver {
   FaceLocation Match(const FaceRequest& request) const;
   // The best face for the request that has a glyph for the code point, if any has.
   std::optional<FaceLocation> MatchCovering(const FaceRequest& request, char32_t codePoint) const;
+  // The font file cannot be opened (damaged, or no font): from now on the answers pass it by
+  // for fontconfig's next match, and the cached answers that name it are dropped.
+  void Reject(const std::string& file);
 
   // Whether fontconfig had to be set up for an answer.
   bool FontconfigLoaded() const { return config_ != nullptr; }
@@ -52,6 +56,7 @@ class FontResolver {
   // Both set up on first need; the resolver is a query object to its users.
   mutable _FcConfig* config_ = nullptr;
   std::unique_ptr<FontMatchCache> cache_;
+  std::set<std::string> rejected_;
 };
 
 }  // namespace pipsnip::detail

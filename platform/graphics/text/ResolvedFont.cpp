@@ -11,11 +11,8 @@ GlyphCache& ResolvedFont::CacheFor(char32_t codePoint) {
   if (codePoint < 0x20 || !primary_.Get(codePoint).missing) return primary_;
   auto it = fallbacks_.find(codePoint);
   if (it == fallbacks_.end()) {
-    GlyphCache* cache = &primary_;
-    if (auto location = library_.Resolver().MatchCovering(request_, codePoint)) {
-      cache = &library_.Cache(*location, -primary_.PixelsPerEm(), request_.bold, request_.italic);
-    }
-    it = fallbacks_.emplace(codePoint, cache).first;
+    GlyphCache* cache = library_.OpenedCache(request_, codePoint, -primary_.PixelsPerEm());
+    it = fallbacks_.emplace(codePoint, cache != nullptr ? cache : &primary_).first;
   }
   return *it->second;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/graphics/text/FontMatchCache.h"
 #include "platform/graphics/text/FontResolver.h"
 #include "tests/unit/ScopedEnv.h"
@@ -332,4 +333,45 @@ TEST(FontMatchCache, TemporariesOfEndedRunsAreRemoved) {
   want.push_back("font-matches." + dead + ".folder");
   std::sort(want.begin(), want.end());
   EXPECT_EQ(left, want);
+}
+
+// A font file that cannot be opened is passed by for fontconfig's next match, and the cached
+// answers that name it are dropped, so that the next run asks fontconfig again.
+TEST(FontMatchCache, ARejectedFontFileIsPassedByAndDroppedFromTheCache) {
+  TempFolder temp;
+  const fs::path& root = temp.path;
+  fs::create_directories(root / "fonts");
+  for (const char* font : {"DejaVuSans.ttf", "DejaVuSerif.ttf"}) fs::copy_file(kDejaVu + font, root / "fonts" / font);
+  WriteFile(root / "fonts.conf", "<?xml version=\"1.0\"?><fontconfig><dir>" + (root / "fonts").string() +
+                                     "</dir><cachedir>" + (root / "fccache").string() + "</cachedir></fontconfig>");
+  TScopedEnv file("FONTCONFIG_FILE", (root / "fonts.conf").string());
+  TScopedEnv userConfig("XDG_CONFIG_HOME", (root / "config").string());
+  const std::string sans = (root / "fonts/DejaVuSans.ttf").string();
+  const std::string folder = (root / "cache").string();
+  const FaceRequest request{"DejaVu Sans", false, false, false, ""};
+  FontResolver(folder).Match(request);  // also writes fontconfig's own cache of the folder
+  AgeTree(root);
+  {
+    FontResolver first(folder);
+    first.Match(request);
+    first.MatchCovering(request, U'A');
+  }
+
+  FontResolver resolver(folder);
+  ASSERT_EQ(resolver.Match(request).file, sans);
+  ASSERT_EQ(resolver.MatchCovering(request, U'A')->file, sans);
+  ASSERT_NE(ReadFile(fs::path(folder) / "font-matches").find("DejaVuSans.ttf"), std::string::npos);
+  resolver.Reject(sans);
+  EXPECT_EQ(resolver.Match(request).file, (root / "fonts/DejaVuSerif.ttf").string());
+  EXPECT_EQ(resolver.MatchCovering(request, U'A')->file, (root / "fonts/DejaVuSerif.ttf").string());
+  EXPECT_EQ(resolver.MatchCovering(request, 0x10FFFD), std::nullopt);
+  EXPECT_EQ(ReadFile(fs::path(folder) / "font-matches").find("DejaVuSans.ttf"), std::string::npos);
+  resolver.Reject((root / "fonts/DejaVuSerif.ttf").string());
+  EXPECT_EQ(resolver.MatchCovering(request, U'A'), std::nullopt);
+  EXPECT_THROW(resolver.Match(request), EOutOfResources);
+
+  // The next run asks fontconfig again and keeps its answer.
+  FontResolver next(folder);
+  EXPECT_EQ(next.Match(request).file, sans);
+  EXPECT_TRUE(next.FontconfigLoaded());
 }
