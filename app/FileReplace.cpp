@@ -125,10 +125,6 @@ void RemoveDeadSiblings(const std::string& folder) {
   ::closedir(listing);
 }
 
-namespace {
-
-}  // namespace
-
 void WriteFileReplacing(const std::string& fileName, const std::vector<std::uint8_t>& bytes) {
   if (fileName.empty() || fileName.find('\0') != std::string::npos) throw EFCreateError::ForFile(fileName);
   struct stat existing {};
@@ -160,7 +156,11 @@ void WriteFileReplacing(const std::string& fileName, const std::vector<std::uint
   bool final = written && unnamed && !replacing && LinkUnnamedAs(fd, fileName);
   bool named = final || (written && (!unnamed || LinkUnnamed(fd, folder, temporary)));
   written = ::close(fd) == 0 && written;
-  if (final) return;
+  if (final) {
+    if (written) return;
+    ::unlink(fileName.c_str());
+    throw EWriteError(Format(SCannotWrite, {fileName}));
+  }
   if (!written || !named) {
     if (!temporary.empty() && (!unnamed || named)) ::unlink(temporary.c_str());
     if (!written) throw EWriteError(Format(SCannotWrite, {fileName}));

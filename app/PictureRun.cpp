@@ -25,6 +25,7 @@ std::string FailureText() {
     return ExceptionReportText(Exception());
   }
 }
+
 // The longest joined text a path may have: longer runs of arguments name no file.
 constexpr std::size_t kLongestPath = 4096;
 
