@@ -56,23 +56,20 @@ class TBitmap::TPendingRead {
  public:
   explicit TPendingRead(std::unique_ptr<pipsnip::detail::BmpFile> file) : FFile(std::move(file)) {}
 
-  const pipsnip::detail::BmpFile& File() const { return *FFile; }
+  // The file's pixels of area in a bitmap of their own, in the owner's format and palette.
+  std::unique_ptr<TBitmap> Read(const TBitmap& owner, const TRect& area) const {
+    auto out = std::make_unique<TBitmap>(area.Width(), area.Height(), owner.FPixelFormat);
+    out->FPalette = owner.FPalette;
+    FFile->ReadArea(area, *out);
+    return out;
+  }
 
   // The whole picture in the owner's layout. A read that failed fails the same way again.
   const pipsnip::detail::TPixelStore& Pixels(const TBitmap& owner) {
     if (FFailure) std::rethrow_exception(FFailure);
     if (!FRead) {
       try {
-        TBitmap whole;
-        whole.FBits = pipsnip::detail::TPixelStore(CheckedBytes(owner.FWidth, owner.FHeight, owner.BitsPerPixel()));
-        if (!whole.FBits.empty()) std::memset(whole.FBits.data(), 0, whole.FBits.size());
-        whole.FWidth = owner.FWidth;
-        whole.FHeight = owner.FHeight;
-        whole.FStride = owner.FStride;
-        whole.FPixelFormat = owner.FPixelFormat;
-        whole.FPalette = owner.FPalette;
-        FFile->ReadArea(Rect(0, 0, owner.FWidth, owner.FHeight), whole);
-        FPixels = std::move(whole.FBits);
+        FPixels = std::move(Read(owner, Rect(0, 0, owner.FWidth, owner.FHeight))->FBits);
         FRead = true;
       } catch (...) {
         FFailure = std::current_exception();
@@ -337,10 +334,7 @@ TColor TBitmap::TransparentColor() const {
   if (Empty()) return clNone;
   if (FPending) {
     // The bottom-left pixel alone.
-    TBitmap corner(1, 1, FPixelFormat);
-    corner.FPalette = FPalette;
-    FPending->File().ReadArea(Rect(0, FHeight - 1, 1, FHeight), corner);
-    return corner.GetPixel(0, 0);
+    return FPending->Read(*this, Rect(0, FHeight - 1, 1, FHeight))->GetPixel(0, 0);
   }
   return GetPixel(0, FHeight - 1);
 }
@@ -439,10 +433,8 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& dest) {
     TRect area = IntersectRect(dest, canvas.ClipRect());
     if (area.IsEmpty()) return;
     area = Rect(area.Left - dest.Left, area.Top - dest.Top, area.Right - dest.Left, area.Bottom - dest.Top);
-    TBitmap part(area.Width(), area.Height(), FPixelFormat);
-    part.FPalette = FPalette;
-    FPending->File().ReadArea(area, part);
-    pipsnip::detail::StretchBitmap(*dc, dest, part,
+    const std::unique_ptr<TBitmap> part = FPending->Read(*this, area);
+    pipsnip::detail::StretchBitmap(*dc, dest, *part,
                                    Rect(-area.Left, -area.Top, FWidth - area.Left, FHeight - area.Top),
                                    canvas.CopyMode(), key);
     return;
