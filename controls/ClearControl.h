@@ -93,11 +93,12 @@ class TClearControl : public TCustomControl {
   // The largest size SetBounds accepts; 0 or less in a direction: no limit.
   TPoint MaxSize() const { return FMaxSize; }
 
-  // The faces and base regions of the last face build (hot and disabled may be null).
-  const TBitmap* NormalImage() const { return Face(fkNormal); }
-  const TBitmap* HotImage() const { return Face(fkHot); }
-  const TBitmap* PressedImage() const { return Face(fkPressed); }
-  const TBitmap* DisabledImage() const { return Face(fkDisabled); }
+  // The faces and base regions of the last face build (hot and disabled may be null). Not
+  // const: a blank face is made when first asked for.
+  const TBitmap* NormalImage() { return Face(fkNormal); }
+  const TBitmap* HotImage() { return Face(fkHot); }
+  const TBitmap* PressedImage() { return Face(fkPressed); }
+  const TBitmap* DisabledImage() { return Face(fkDisabled); }
   const TRegion* NormalRgn() const { return FNormalRgn.get(); }
   const TRegion* PressedRgn() const { return FPressedRgn.get(); }
 
@@ -137,11 +138,10 @@ class TClearControl : public TCustomControl {
   void WinRgnSet(bool Pressed);
 
   TColor FTransparentColor = clFuchsia;
-  // Mutable: a blank face is made when first asked for (see FBlankFaces).
-  mutable std::unique_ptr<TBitmap> FNormalImage;
-  mutable std::unique_ptr<TBitmap> FHotImage;
-  mutable std::unique_ptr<TBitmap> FPressedImage;
-  mutable std::unique_ptr<TBitmap> FDisabledImage;
+  std::unique_ptr<TBitmap> FNormalImage;
+  std::unique_ptr<TBitmap> FHotImage;
+  std::unique_ptr<TBitmap> FPressedImage;
+  std::unique_ptr<TBitmap> FDisabledImage;
   std::unique_ptr<TRegion> FNormalRgn;
   std::unique_ptr<TRegion> FPressedRgn;
   TBorderStyle FBorderStyle = bsSingle;
@@ -175,7 +175,8 @@ class TClearControl : public TCustomControl {
 
   enum TFaceKind { fkNormal, fkHot, fkPressed, fkDisabled };
   // The face of that kind as the last face build left it (null where that build made none).
-  const TBitmap* Face(TFaceKind Kind) const;
+  // Makes a blank face of that kind first (see FBlankFaces).
+  const TBitmap* Face(TFaceKind Kind);
 
  private:
   // Without picture and caption, and with a TransparentColor that a pixel can hold, every
@@ -183,10 +184,10 @@ class TClearControl : public TCustomControl {
   // drawn until someone asks for their pixels: the face build only notes their kinds
   // (bit 1 << kind), size and colour, and painting fills with that colour, which is what
   // drawing the face would give.
-  mutable unsigned FBlankFaces = 0;
+  unsigned FBlankFaces = 0;
   TSize FBlankSize;
   TColor FBlankColor = clFuchsia;
-  std::unique_ptr<TBitmap>& FaceSlot(TFaceKind Kind) const;
+  std::unique_ptr<TBitmap>& FaceSlot(TFaceKind Kind);
   // Goes up with every face build: the base regions may have changed.
   unsigned FFaceBuilds = 0;
 

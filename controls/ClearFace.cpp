@@ -43,7 +43,7 @@ void MapPaintedPixels(TBitmap& image, TColor key, F map) {
 
 }  // namespace
 
-std::unique_ptr<TBitmap>& TClearControl::FaceSlot(TFaceKind Kind) const {
+std::unique_ptr<TBitmap>& TClearControl::FaceSlot(TFaceKind Kind) {
   switch (Kind) {
     case fkHot: return FHotImage;
     case fkPressed: return FPressedImage;
@@ -52,7 +52,7 @@ std::unique_ptr<TBitmap>& TClearControl::FaceSlot(TFaceKind Kind) const {
   }
 }
 
-const TBitmap* TClearControl::Face(TFaceKind Kind) const {
+const TBitmap* TClearControl::Face(TFaceKind Kind) {
   const unsigned bit = 1u << Kind;
   if ((FBlankFaces & bit) != 0) {
     FBlankFaces &= ~bit;

@@ -25,8 +25,8 @@ void TClearControl::DrawFace(TFaceKind Kind) {
     fill.FillRect(Rect(0, 0, FBlankSize.cx, FBlankSize.cy));
     return;
   }
-  const TBitmap* face = FaceSlot(Kind).get();
-  if (face != nullptr && !face->Empty()) Canvas()->Draw(0, 0, const_cast<TBitmap*>(face));
+  TBitmap* face = FaceSlot(Kind).get();
+  if (face != nullptr && !face->Empty()) Canvas()->Draw(0, 0, face);
 }
 
 void TClearControl::Paint() {

@@ -141,12 +141,12 @@ void TClearControl::WinRgnSet(bool Pressed) {
     const TPoint s = ClientToScreen({0, 0});
     TRegion f = r;
     f.Offset(s.X - top->Left(), s.Y - top->Top());
-    SetWindowRgn(Handle(), new TRegion(std::move(r)), true);
-    SetWindowRgn(top->Handle(), new TRegion(std::move(f)), true);
+    SetWindowRgn(Handle(), std::make_unique<TRegion>(std::move(r)), true);
+    SetWindowRgn(top->Handle(), std::make_unique<TRegion>(std::move(f)), true);
     return;
   }
   FAppliedRgn = r;
-  SetWindowRgn(Handle(), new TRegion(std::move(r)), true);
+  SetWindowRgn(Handle(), std::make_unique<TRegion>(std::move(r)), true);
   FAppliedInputs = std::move(inputs);
   TellShapedParent();
 }

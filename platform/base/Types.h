@@ -1,5 +1,6 @@
 #pragma once
 // Points, sizes and rectangles in pixels. Rectangles exclude their right and bottom edges.
+#include <climits>
 
 
 struct TPoint {
@@ -42,6 +43,13 @@ inline TRect IntersectRect(const TRect& a, const TRect& b) {
   return r.IsEmpty() ? TRect{} : r;
 }
 
+// a + b held at the integer limits instead of wrapping round.
+inline int ClampedAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return sum < INT_MIN ? INT_MIN : sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
+}
+
+// Edges moved past the integer limits stop there, so a rectangle never turns inside out.
 inline TRect OffsetRect(const TRect& r, int dx, int dy) {
-  return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+  return {ClampedAdd(r.Left, dx), ClampedAdd(r.Top, dy), ClampedAdd(r.Right, dx), ClampedAdd(r.Bottom, dy)};
 }

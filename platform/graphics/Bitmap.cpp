@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "platform/base/Exceptions.h"
@@ -43,7 +44,52 @@ std::size_t CheckedBytes(int width, int height, int bits) {
   }
   return stride * static_cast<std::size_t>(height);
 }
+
+void CheckRow(int y, int height) {
+  if (y < 0 || y >= height) throw EInvalidGraphic(Translate("スキャンラインの番号が範囲外です"));
+}
 }  // namespace
+
+// A file read whole on first need into a bitmap of its own, so that const readers never
+// change the bitmap they read; Take hands the pixels over to it.
+class TBitmap::TPendingRead {
+ public:
+  explicit TPendingRead(std::unique_ptr<pipsnip::detail::BmpFile> file) : FFile(std::move(file)) {}
+
+  // The file's pixels of area in a bitmap of their own, in the owner's format and palette.
+  std::unique_ptr<TBitmap> Read(const TBitmap& owner, const TRect& area) const {
+    auto out = std::make_unique<TBitmap>(area.Width(), area.Height(), owner.FPixelFormat);
+    out->FPalette = owner.FPalette;
+    FFile->ReadArea(area, *out);
+    return out;
+  }
+
+  // The whole picture in the owner's layout. A read that failed fails the same way again.
+  const pipsnip::detail::TPixelStore& Pixels(const TBitmap& owner) {
+    if (FFailure) std::rethrow_exception(FFailure);
+    if (!FRead) {
+      try {
+        FPixels = std::move(Read(owner, Rect(0, 0, owner.FWidth, owner.FHeight))->FBits);
+        FRead = true;
+      } catch (...) {
+        FFailure = std::current_exception();
+        throw;
+      }
+    }
+    return FPixels;
+  }
+
+  pipsnip::detail::TPixelStore Take(const TBitmap& owner) {
+    Pixels(owner);
+    return std::move(FPixels);
+  }
+
+ private:
+  std::unique_ptr<pipsnip::detail::BmpFile> FFile;
+  pipsnip::detail::TPixelStore FPixels;
+  bool FRead = false;
+  std::exception_ptr FFailure;
+};
 
 TBitmap::TBitmap() = default;
 
@@ -212,15 +258,22 @@ void TBitmap::SetPalette(std::vector<TColor> palette) {
 
 std::uint8_t* TBitmap::CheckedScanLine(int y) {
   Realize();
-  if (y < 0 || y >= FHeight) throw EInvalidGraphic(Translate("スキャンラインの番号が範囲外です"));
+  CheckRow(y, FHeight);
   return FBits.data() + static_cast<std::size_t>(y) * FStride;
 }
+
+const std::uint8_t* TBitmap::CheckedScanLine(int y) const {
+  const std::uint8_t* bits = Bits();
+  CheckRow(y, FHeight);
+  return bits + static_cast<std::size_t>(y) * FStride;
+}
+
+const std::uint8_t* TBitmap::PendingBits() const { return FPending->Pixels(*this).data(); }
 
 void TBitmap::SetPixel(int x, int y, TColor color) { SetIndex(x, y, ColorToIndex(color)); }
 
 std::uint32_t TBitmap::GetIndex(int x, int y) const {
-  if (FPending) const_cast<TBitmap*>(this)->Realize();
-  const std::uint8_t* row = FBits.data() + static_cast<std::size_t>(y) * FStride;
+  const std::uint8_t* row = Bits() + static_cast<std::size_t>(y) * FStride;
   switch (FPixelFormat) {
     case pf1bit: return (row[x >> 3] >> (7 - (x & 7))) & 1;
     case pf4bit: return (x & 1) ? row[x >> 1] & 0x0F : row[x >> 1] >> 4;
@@ -281,10 +334,7 @@ TColor TBitmap::TransparentColor() const {
   if (Empty()) return clNone;
   if (FPending) {
     // The bottom-left pixel alone.
-    TBitmap corner(1, 1, FPixelFormat);
-    corner.FPalette = FPalette;
-    FPending->ReadArea(Rect(0, FHeight - 1, 1, FHeight), corner);
-    return corner.GetPixel(0, 0);
+    return FPending->Read(*this, Rect(0, FHeight - 1, 1, FHeight))->GetPixel(0, 0);
   }
   return GetPixel(0, FHeight - 1);
 }
@@ -314,9 +364,8 @@ void TBitmap::Assign(const TPersistent* source) {
     return;
   }
   if (const auto* other = dynamic_cast<const TBitmap*>(source)) {
-    const_cast<TBitmap*>(other)->Realize();
+    FBits = other->FPending ? other->FPending->Pixels(*other) : other->FBits;
     FPending.reset();
-    FBits = other->FBits;
     FWidth = other->FWidth;
     FHeight = other->FHeight;
     FStride = other->FStride;
@@ -350,17 +399,15 @@ void TBitmap::LoadFromStream(TStream& stream) {
   FPixelFormat = file->Format();
   FStride = StrideOf(FWidth, bits);
   FPalette = std::move(palette);
-  FPending = std::move(file);
+  FPending = std::make_unique<TPendingRead>(std::move(file));
   Changed();
 }
 
 void TBitmap::Realize() {
   if (!FPending) return;
-  const auto file = std::move(FPending);
+  const auto pending = std::move(FPending);
   try {
-    FBits = pipsnip::detail::TPixelStore(CheckedBytes(FWidth, FHeight, BitsOf(FPixelFormat)));
-    if (!FBits.empty()) std::memset(FBits.data(), 0, FBits.size());
-    file->ReadArea(Rect(0, 0, FWidth, FHeight), *this);
+    FBits = pending->Take(*this);
   } catch (...) {
     // A picture that cannot be read whole leaves an empty bitmap.
     FBits = pipsnip::detail::TPixelStore();
@@ -386,10 +433,8 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& dest) {
     TRect area = IntersectRect(dest, canvas.ClipRect());
     if (area.IsEmpty()) return;
     area = Rect(area.Left - dest.Left, area.Top - dest.Top, area.Right - dest.Left, area.Bottom - dest.Top);
-    TBitmap part(area.Width(), area.Height(), FPixelFormat);
-    part.FPalette = FPalette;
-    FPending->ReadArea(area, part);
-    pipsnip::detail::StretchBitmap(*dc, dest, part,
+    const std::unique_ptr<TBitmap> part = FPending->Read(*this, area);
+    pipsnip::detail::StretchBitmap(*dc, dest, *part,
                                    Rect(-area.Left, -area.Top, FWidth - area.Left, FHeight - area.Top),
                                    canvas.CopyMode(), key);
     return;

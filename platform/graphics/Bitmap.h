@@ -10,7 +10,9 @@
 // A bitmap loaded from a BMP file or stream holds no pixels at first: a draw at its natural
 // size reads only the part the target shows; anything else that needs the pixels (ScanLine,
 // the pixel functions, the canvas, a scaled draw, a copy, a format or size change) reads the
-// whole picture into the bitmap, once.
+// whole picture, once. A const reader (the const ScanLine, GetPixel, GetIndex, a copy made
+// from it, saving) takes the pixels from the pending read's own store and leaves the bitmap
+// as it is; the first change moves that store into the bitmap.
 //
 // pfDevice is the screen's format and stands for pf32bit: a new bitmap is pf32bit, and
 // PixelFormat() never reports pfDevice. bmDIB and bmDDB share the same storage; HandleType
@@ -80,14 +82,16 @@ class TBitmap : public TGraphic {
       return CheckedScanLine(y);
     return FBits.data() + static_cast<std::size_t>(y) * FStride;
   }
-  const std::uint8_t* ScanLine(int y) const { return const_cast<TBitmap*>(this)->ScanLine(y); }
+  const std::uint8_t* ScanLine(int y) const {
+    if (FPending || static_cast<unsigned>(y) >= static_cast<unsigned>(FHeight)) [[unlikely]]
+      return CheckedScanLine(y);
+    return FBits.data() + static_cast<std::size_t>(y) * FStride;
+  }
   std::size_t Stride() const { return FStride; }
 
   // The colour at (x, y); the caller keeps x and y inside the bitmap.
   TColor GetPixel(int x, int y) const {
-    if (FPending) [[unlikely]]
-      const_cast<TBitmap*>(this)->Realize();
-    const std::uint8_t* p = FBits.data() + static_cast<std::size_t>(y) * FStride;
+    const std::uint8_t* p = Bits() + static_cast<std::size_t>(y) * FStride;
     switch (FPixelFormat) {
       case pf32bit: p += static_cast<std::size_t>(x) * 4; return RGB(p[2], p[1], p[0]);
       case pf24bit: p += static_cast<std::size_t>(x) * 3; return RGB(p[2], p[1], p[0]);
@@ -127,10 +131,19 @@ class TBitmap : public TGraphic {
 
  private:
   friend class TBitmapCanvas;
+  class TPendingRead;
   void Resize(int width, int height, TColor fill);
   std::uint8_t* CheckedScanLine(int y);
+  const std::uint8_t* CheckedScanLine(int y) const;
+  // The pixels for reading, wherever they are held now.
+  const std::uint8_t* Bits() const {
+    if (FPending) [[unlikely]]
+      return PendingBits();
+    return FBits.data();
+  }
+  const std::uint8_t* PendingBits() const;
   void Reformat(TPixelFormat format, std::vector<TColor> palette);
-  // Reads the whole picture of a bitmap still reading its file; nothing for others.
+  // Moves the whole picture of a bitmap still reading its file into it; nothing for others.
   void Realize();
   std::uint32_t MaxIndexInUse() const;
   void CanvasChanged() { Changed(); }
@@ -145,6 +158,6 @@ class TBitmap : public TGraphic {
   pipsnip::detail::TPixelStore FBits;
   std::vector<TColor> FPalette;
   std::unique_ptr<TCanvas> FCanvas;
-  // The file whose pixels are not read yet.
-  std::unique_ptr<pipsnip::detail::BmpFile> FPending;
+  // The file whose pixels are not in FBits yet.
+  std::unique_ptr<TPendingRead> FPending;
 };

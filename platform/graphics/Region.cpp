@@ -244,12 +244,8 @@ void TRegion::Offset(int dx, int dy) {
   }
   // Moved past the coordinate limits, the region is cut there (as pixman does) instead of
   // wrapping round: rectangles cut to nothing drop out, and bands cut to the same runs become one.
-  const auto add = [](int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-  };
   TRegion moved;
-  for (const TRect& r : FRects) moved.Union(TRect{add(r.Left, dx), add(r.Top, dy), add(r.Right, dx), add(r.Bottom, dy)});
+  for (const TRect& r : FRects) moved.Union(OffsetRect(r, dx, dy));
   *this = std::move(moved);
 }
 

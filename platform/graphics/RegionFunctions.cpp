@@ -15,8 +15,8 @@ int RegionKind(const TRegion& region) {
   return region.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-  return new TRegion(Ordered(left, top, right, bottom));
+std::unique_ptr<TRegion> CreateRectRgn(int left, int top, int right, int bottom) {
+  return std::make_unique<TRegion>(Ordered(left, top, right, bottom));
 }
 
 bool SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
@@ -60,8 +60,4 @@ bool PtInRegion(HRGN rgn, int x, int y) { return rgn && rgn->Contains(x, y); }
 
 bool EqualRgn(HRGN a, HRGN b) { return a && b && *a == *b; }
 
-bool DeleteObject(HRGN rgn) {
-  if (!rgn) return false;
-  delete rgn;
-  return true;
-}
+bool DeleteObject(std::unique_ptr<TRegion> rgn) { return rgn != nullptr; }

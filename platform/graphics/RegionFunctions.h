@@ -1,6 +1,9 @@
 #pragma once
-// Region handles in the classic system style, for code written against them. A handle is
-// a pointer to a TRegion made by CreateRectRgn and owned by the caller until DeleteObject.
+// Region handles in the classic system style, for code written against them. A handle only
+// borrows its region; ownership always travels as std::unique_ptr (CreateRectRgn gives it,
+// DeleteObject and SetWindowRgn take it).
+#include <memory>
+
 #include "platform/base/Types.h"
 #include "platform/graphics/Region.h"
 
@@ -20,7 +23,7 @@ inline constexpr int RGN_DIFF = 4;
 inline constexpr int RGN_COPY = 5;
 
 // Swapped corners are put in order; an empty rectangle gives an empty region.
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
+std::unique_ptr<TRegion> CreateRectRgn(int left, int top, int right, int bottom);
 bool SetRectRgn(HRGN rgn, int left, int top, int right, int bottom);
 // dst may be src1 or src2. src2 is not used for RGN_COPY. Null handles or an unknown
 // mode give RGN_ERROR and leave dst unchanged.
@@ -29,6 +32,7 @@ int OffsetRgn(HRGN rgn, int dx, int dy);
 int GetRgnBox(HRGN rgn, TRect* box);
 bool PtInRegion(HRGN rgn, int x, int y);
 bool EqualRgn(HRGN a, HRGN b);
-bool DeleteObject(HRGN rgn);
+// False for no region.
+bool DeleteObject(std::unique_ptr<TRegion> rgn);
 // NULLREGION, SIMPLEREGION or COMPLEXREGION for a region.
 int RegionKind(const TRegion& region);

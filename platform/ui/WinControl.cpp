@@ -356,11 +356,10 @@ void TWinControl::CMBiDiModeChanged(TMessage& Message) {
   NotifyControls(CM_PARENTBIDIMODECHANGED);
 }
 
-bool SetWindowRgn(HWND hwnd, HRGN rgn, bool) {
-  std::unique_ptr<TRegion> owned(rgn);
+bool SetWindowRgn(HWND hwnd, std::unique_ptr<TRegion> rgn, bool) {
   TWindowManager* wm = Manager();
   if (wm == nullptr || !wm->Exists(hwnd)) return false;
-  wm->SetRegion(hwnd, std::move(owned));
+  wm->SetRegion(hwnd, std::move(rgn));
   return true;
 }
 

@@ -2,6 +2,7 @@
 // TWinControl: a control with a window of its own. The window is made when Handle is first
 // used (the children's windows with it); a control without a parent is a top-level window.
 // Controls lists the windowless children first, then the windowed ones in z-order.
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/DeviceContext.h"
@@ -100,9 +101,9 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FWinControls;  // windowed, bottom to top
 };
 
-// Window regions: the window owns rgn from this call on, also when the call fails (false
-// for an unknown window), so that callers never free it. Null removes the region.
-bool SetWindowRgn(HWND hwnd, HRGN rgn, bool redraw);
+// Window regions: the window takes rgn; when the call fails (false for an unknown window)
+// the region is freed here. Null removes the region.
+bool SetWindowRgn(HWND hwnd, std::unique_ptr<TRegion> rgn, bool redraw);
 // Copies the window's region into rgn; RGN_ERROR, leaving rgn alone, when it has none.
 int GetWindowRgn(HWND hwnd, HRGN rgn);
 // A context on the backing store at the window's client origin, clipped to what the window

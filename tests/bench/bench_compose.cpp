@@ -81,7 +81,7 @@ struct TScene {
       image->SetBounds(0, 0, 600, 600);
       image->SetParent(panel);
     }
-    SetWindowRgn(panel->Handle(), new TRegion(Disc(600)), true);
+    SetWindowRgn(panel->Handle(), std::make_unique<TRegion>(Disc(600)), true);
     Application->ProcessMessages();
   }
 };

@@ -88,7 +88,7 @@ for case in "ja|LC_ALL=ja_JP.UTF-8" "en|LC_ALL=en_US.UTF-8" "ja|LC_ALL=C.UTF-8" 
 
   run 1 "${in_language[@]}" "$program" "$pics/メモ.txt"
   expect_lines "$(box error "$(not_a_picture "$pics/メモ.txt")")"
-  PIPSNIP_MINUTE=30 run 1 "${in_language[@]}" "${RUN_AS[@]}" "$program" "$locked/港の　夕日 1.jpg"
+  PIPSNIP_MINUTE=30 run 1 "${in_language[@]}" "${RUN_LOCKED[@]}" "$locked/港の　夕日 1.jpg"
   expect_lines "$(box error "$(cannot_create "$locked/ルビナ ～ 港の　夕日 1.jpg")")"
 
   rm -f "$pics"/ルビナ*

@@ -91,7 +91,7 @@ echo "closed during the slide ($(tr '\n' ' ' <"$E2E_TMP/click.log")): nothing sa
 # A folder the user may not write to: the error report, no file, and the run ends on OK.
 locked="$E2E_TMP/鍵 フォルダ"
 make_locked_folder "$locked" "$pics/港の　夕日 1.jpg"
-PIPSNIP_MINUTE=45 start_program "${RUN_AS[@]}" "$program" "$locked/港の　夕日 1.jpg"
+PIPSNIP_MINUTE=45 start_program "${RUN_LOCKED[@]}" "$locked/港の　夕日 1.jpg"
 box=$(wait_for_window "$title")
 same_box "$box" error "ファイル $locked/ルビナ ～ 港の　夕日 1.jpg を作成できません."
 press "$box" Return

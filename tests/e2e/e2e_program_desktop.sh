@@ -60,7 +60,7 @@ echo "$desktop: size report seen, OK clicked, file as headless"
 # The error report (the folder may not be written to).
 locked="$E2E_TMP/鍵 フォルダ"
 make_locked_folder "$locked" "$pics/$jpeg"
-PIPSNIP_MINUTE=10 start_program "${RUN_AS[@]}" "$program" "$locked/$jpeg"
+PIPSNIP_MINUTE=10 start_program "${RUN_LOCKED[@]}" "$locked/$jpeg"
 box=$(wait_for_window "$title" 20)
 see_box "$box" "the error report"
 click_button "$box"

@@ -124,7 +124,7 @@ echo "no arguments: beep, notice, question answered No, nothing opened"
 
 locked="$work/鍵 フォルダ"
 make_locked_folder "$locked" "$pics/港の　夕日 1.jpg"
-PIPSNIP_MINUTE=30 want_status=1 run "$work/run.log" "${RUN_AS[@]}" "$program" "$locked/港の　夕日 1.jpg"
+PIPSNIP_MINUTE=30 want_status=1 run "$work/run.log" "${RUN_LOCKED[@]}" "$locked/港の　夕日 1.jpg"
 expect_lines "$work/run.log" "$(box error "ファイル $locked/ルビナ ～ 港の　夕日 1.jpg を作成できません.")"
 [ "$(ls -A "$locked")" = "港の　夕日 1.jpg" ] || fail "the locked folder holds: $(ls -A "$locked")"
 echo "no write permission: error report, no beep, no file, status 1"

@@ -75,7 +75,7 @@ echo "$wm: size report above the window, focused, answered by Enter"
 # The error report (the folder may not be written to).
 locked="$E2E_TMP/鍵 フォルダ"
 make_locked_folder "$locked" "$pics/港の　夕日 1.jpg"
-PIPSNIP_MINUTE=10 start_program "${RUN_AS[@]}" "$program" "$locked/港の　夕日 1.jpg"
+PIPSNIP_MINUTE=10 start_program "${RUN_LOCKED[@]}" "$locked/港の　夕日 1.jpg"
 window=$(wait_for_window "$main_title" 15 --onlyvisible)
 box=$(wait_for_window "$title")
 check_box "$box" "$window"

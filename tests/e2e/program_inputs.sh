@@ -10,19 +10,40 @@ make_pictures() {
 }
 
 # make_locked_folder <folder> <picture>: a new folder holding a copy of the picture, in which
-# the program, started with "${RUN_AS[@]}" in front, cannot create files. Root may write
-# anywhere, so a root run uses the unprivileged user nobody instead.
+# the program $program, started as "${RUN_LOCKED[@]}" followed by its arguments, cannot create
+# files. Root may write anywhere, so a root run uses the unprivileged user nobody instead, on a
+# copy of the program beside the folder: nobody may not be able to reach the build (a checkout
+# under /root).
 make_locked_folder() {
   mkdir -p "$1"
   cp "$2" "$1/"
   chmod 755 "$(dirname "$1")"
   if [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$1"
-    RUN_AS=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp)
+    local copy
+    copy=$(copy_program "$(dirname "$1")/program")
+    RUN_LOCKED=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp "$copy")
   else
     chmod 555 "$1"
-    RUN_AS=()
+    RUN_LOCKED=("$program")
   fi
+}
+
+# copy_program <folder>: copies $program into <folder> with what it finds beside its own folder
+# (the Qt module, the catalogues), readable by anyone; prints the copy's path.
+copy_program() {
+  local build part
+  build=$(dirname "$(dirname "$(realpath "$program")")")
+  mkdir -p "$1/app"
+  cp "$program" "$1/app/"
+  for part in lib/pipsnip share/locale; do
+    if [ -d "$build/$part" ]; then
+      mkdir -p "$1/$(dirname "$part")"
+      cp -r "$build/$part" "$1/$part"
+    fi
+  done
+  chmod -R a+rX "$1"
+  echo "$1/app/$(basename "$program")"
 }
 
 # same_box <program's box window> <icon> <text>: the program's box equals, pixel for pixel, a

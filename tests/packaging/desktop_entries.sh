@@ -4,6 +4,9 @@
 # Its name, generic name and comment are English, each with a Japanese one under [ja]; the names
 # are the edition's window caption and its English translation.
 set -euo pipefail
+for tool in desktop-file-validate msggrep; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/setup.sh tests" >&2; exit 1; }
+done
 entries=$1
 source=$entries/..
 status=0

@@ -117,7 +117,7 @@ class TDemoForm : public TForm {
     SetLeft(100);
     SetTop(80);
     if (mode == "shape") {
-      SetWindowRgn(Handle(), new TRegion(NotchedRegion(Width(), Height(), 30)), true);
+      SetWindowRgn(Handle(), std::make_unique<TRegion>(NotchedRegion(Width(), Height(), 30)), true);
       return true;
     }
     if (mode == "dialog") {
@@ -150,7 +150,7 @@ class TDemoForm : public TForm {
     SetClientHeight(clientHeight);
     const int d = std::min(clientWidth, clientHeight) * 2 / 3;
     FDisc->SetBounds((clientWidth - d) / 2, (clientHeight - d) / 2, d, d);
-    SetWindowRgn(FDisc->Handle(), new TRegion(DiscRegion(d)), true);
+    SetWindowRgn(FDisc->Handle(), std::make_unique<TRegion>(DiscRegion(d)), true);
   }
 
   // Whether the form's pixels have reached the display.

@@ -278,7 +278,7 @@ TEST_F(PanelRegion, EachKindOfChildAddsWhatItShows) {
   Add(new TSolidBlock(FForm.get(), clRed), FPanel, Bounds(40, 40, 10, 10))->Hide();
   // Windowed children: one with a region of its own, one without.
   auto* shaped = Add(new TSolidControl(FForm.get(), clLime), FPanel, Bounds(50, 60, 20, 20));
-  ASSERT_TRUE(SetWindowRgn(shaped->Handle(), new TRegion(Disc(20)), true));
+  ASSERT_TRUE(SetWindowRgn(shaped->Handle(), std::make_unique<TRegion>(Disc(20)), true));
   Add(new TSolidControl(FForm.get(), clLime), FPanel, Bounds(20, 80, 10, 10));
   Rebuild();
   TRegion disc = Disc(20);

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,14 @@ BmpFields Layout(F change) {
 }
 
 void Load(const Bytes& file, TBitmap& out) { pipsnip::detail::ReadBmp(file.data(), file.size(), out); }
+
+// As a program loads a file: its pixels are read when first needed.
+void LoadLater(const Bytes& file, TBitmap& out) {
+  TMemoryStream m;
+  m.WriteBuffer(file.data(), file.size());
+  m.SetPosition(0);
+  out.LoadFromStream(m);
+}
 
 // Two palette entries: red and blue.
 const Bytes kRedBlue = {0, 0, 255, 0, 255, 0, 0, 0};
@@ -406,6 +416,37 @@ TEST(BmpCodec, DrawingAtNaturalSizeReadsOnlyWhatTheTargetShows) {
   std::remove(path.c_str());
 }
 
+TEST(BmpCodec, ReadingALoadedPictureThroughConstLeavesItToTheFirstChange) {
+  const std::unique_ptr<TBitmap> source = Patterned(pf24bit, 9, 6);
+  const Bytes file = FileOf(*source);
+  TBitmap picture;
+  LoadLater(file, picture);
+  const TBitmap& reader = picture;
+  EXPECT_EQ(reader.GetPixel(4, 3), source->GetPixel(4, 3));
+  EXPECT_EQ(reader.GetIndex(8, 5), source->GetIndex(8, 5));
+  EXPECT_EQ(0, std::memcmp(reader.ScanLine(2), source->ScanLine(2), 27));
+  TBitmap copy;
+  copy.Assign(&reader);
+  // The first change takes over the pixels the const reads fetched.
+  picture.SetPixel(0, 0, clBlack);
+  source->SetPixel(0, 0, clBlack);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 9; ++x) ASSERT_EQ(picture.GetPixel(x, y), source->GetPixel(x, y)) << x << "," << y;
+  EXPECT_EQ(FileOf(copy), file);
+
+  // Run lengths that stop inside the picture: every const read reports it, and the first
+  // change empties the bitmap.
+  const Bytes cut = Build(Layout([&](BmpFields& s) { s.bits = 8, s.compression = 1, s.colorsUsed = 2, s.extra = kRedBlue, s.pixels = {2, 1}; }));
+  TBitmap damaged;
+  LoadLater(cut, damaged);
+  const TBitmap& damagedReader = damaged;
+  EXPECT_THROW(damagedReader.GetPixel(0, 0), EInvalidGraphic);
+  EXPECT_THROW(damagedReader.ScanLine(0), EInvalidGraphic);
+  EXPECT_EQ(damaged.Width(), 2);
+  EXPECT_THROW(damaged.ScanLine(0), EInvalidGraphic);
+  EXPECT_EQ(damaged.Width(), 0);
+}
+
 TEST(BmpCodec, RunLengthBombsCostOnlyWhatTheyHold) {
   // Only an end code after a header claiming a huge picture: a picture of index 0, of which
   // only what is drawn is read.
@@ -414,12 +455,8 @@ TEST(BmpCodec, RunLengthBombsCostOnlyWhatTheyHold) {
       Layout([&](BmpFields& s) { s.width = 0x7FFFFFFF; s.height = 1; s.bits = 4; s.compression = 2; s.colorsUsed = 2; s.extra = kRedBlue; s.pixels = {0, 1}; }),
   };
   for (const auto& bomb : bombs) {
-    TMemoryStream m;
-    const Bytes file = Build(bomb);
-    m.WriteBuffer(file.data(), file.size());
-    m.SetPosition(0);
     TBitmap picture;
-    picture.LoadFromStream(m);
+    LoadLater(Build(bomb), picture);
     EXPECT_EQ(picture.Width(), bomb.width);
     TBitmap target(600, 600, pf32bit);
     target.Canvas()->Draw((600 - picture.Width()) / 2, (600 - picture.Height()) / 2, &picture);

@@ -245,9 +245,10 @@ TEST(RegionBuilder, RefusesRunsOutOfOrder) {
 }
 
 TEST(RegionHandles, CombineReportsKindAndAllowsAliasing) {
-  HRGN a = CreateRectRgn(10, 10, 0, 0);  // corners put in order
-  HRGN b = CreateRectRgn(20, 0, 30, 10);
-  HRGN dst = CreateRectRgn(0, 0, 0, 0);
+  std::unique_ptr<TRegion> ownA = CreateRectRgn(10, 10, 0, 0);  // corners put in order
+  std::unique_ptr<TRegion> ownB = CreateRectRgn(20, 0, 30, 10);
+  std::unique_ptr<TRegion> ownDst = CreateRectRgn(0, 0, 0, 0);
+  HRGN a = ownA.get(), b = ownB.get(), dst = ownDst.get();
   TRect box;
   EXPECT_EQ(GetRgnBox(a, &box), SIMPLEREGION);
   EXPECT_EQ(box, Rect(0, 0, 10, 10));
@@ -278,9 +279,9 @@ TEST(RegionHandles, CombineReportsKindAndAllowsAliasing) {
   EXPECT_EQ(CombineRgn(nullptr, a, b, RGN_OR), RGN_ERROR);
   EXPECT_TRUE(EqualRgn(dst, a));
   EXPECT_EQ(OffsetRgn(nullptr, 1, 1), RGN_ERROR);
-  EXPECT_FALSE(DeleteObject(static_cast<HRGN>(nullptr)));
+  EXPECT_FALSE(DeleteObject(nullptr));
 
-  EXPECT_TRUE(DeleteObject(a));
-  EXPECT_TRUE(DeleteObject(b));
-  EXPECT_TRUE(DeleteObject(dst));
+  EXPECT_TRUE(DeleteObject(std::move(ownA)));
+  EXPECT_TRUE(DeleteObject(std::move(ownB)));
+  EXPECT_TRUE(DeleteObject(std::move(ownDst)));
 }

@@ -28,7 +28,7 @@ class Composition : public UiTest {
     FTop->SetBounds(100, 100, 200, 200);
     FChild = Place(new TSolidControl(FTop.get(), clRed), FTop.get(), "Child", Bounds(50, 50, 100, 100));
     FBlock = Place(new TSolidBlock(FTop.get(), clBlue), FChild, "Block", Bounds(50, 0, 50, 100));
-    ASSERT_TRUE(SetWindowRgn(FChild->Handle(), new TRegion(Disc(100)), true));
+    ASSERT_TRUE(SetWindowRgn(FChild->Handle(), std::make_unique<TRegion>(Disc(100)), true));
     Application->ProcessMessages();
   }
 
@@ -156,14 +156,12 @@ TEST_F(Composition, PaintMessageWithAContextPaintsIntoItAndNotTheWindow) {
 }
 
 TEST_F(Composition, WindowRegionIsOwnedAndCopiedOut) {
-  HRGN copy = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_EQ(GetWindowRgn(FChild->Handle(), copy), COMPLEXREGION);
+  std::unique_ptr<TRegion> copy = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(FChild->Handle(), copy.get()), COMPLEXREGION);
   EXPECT_EQ(*copy, Disc(100));
-  DeleteObject(copy);
-  HRGN none = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_EQ(GetWindowRgn(FTop->Handle(), none), RGN_ERROR);
+  std::unique_ptr<TRegion> none = CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(GetWindowRgn(FTop->Handle(), none.get()), RGN_ERROR);
   EXPECT_TRUE(none->IsEmpty());
-  DeleteObject(none);
   // Removing the region shows the whole child again.
   SetWindowRgn(FChild->Handle(), nullptr, true);
   Application->ProcessMessages();
@@ -171,7 +169,7 @@ TEST_F(Composition, WindowRegionIsOwnedAndCopiedOut) {
 }
 
 TEST_F(Composition, TopLevelRegionBecomesTheNativeShape) {
-  SetWindowRgn(FTop->Handle(), new TRegion(Disc(200)), true);
+  SetWindowRgn(FTop->Handle(), std::make_unique<TRegion>(Disc(200)), true);
   const THeadlessWindow* native = Desktop().Window(Application->WindowManager().NativeId(FTop->Handle()));
   ASSERT_TRUE(native->Shape.has_value());
   EXPECT_EQ(*native->Shape, Disc(200));

@@ -17,7 +17,7 @@ class Mouse : public UiTest {
     FTop->SetBounds(100, 100, 200, 200);
     FDisc = Place(new TSolidControl(FTop.get(), clRed), FTop.get(), "Disc", Bounds(50, 50, 100, 100));
     FBlock = Place(new TSolidBlock(FTop.get(), clBlue), FTop.get(), "Block", Bounds(0, 150, 50, 50));
-    SetWindowRgn(FDisc->Handle(), new TRegion(Disc(100)), true);
+    SetWindowRgn(FDisc->Handle(), std::make_unique<TRegion>(Disc(100)), true);
     Application->ProcessMessages();
   }
   void Down(int x, int y, unsigned keys = 0) {
