@@ -1,6 +1,7 @@
 #include "platform/graphics/formats/JPEGImage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/base/Stream.h"
@@ -121,7 +122,18 @@ void TJPEGImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
       std::memcpy(line, bgr, static_cast<std::size_t>(width) * 3);
       return;
     }
-    for (int x = 0; x < width; ++x, bgr += 3, line += 4) {
+    // A word a pixel, its fourth byte (the next pixel's first) cleared; the last pixel alone,
+    // as no byte follows it.
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; x + 1 < width; ++x, bgr += 3, line += 4) {
+        std::uint32_t v;
+        std::memcpy(&v, bgr, 4);
+        v &= 0xFFFFFFu;
+        std::memcpy(line, &v, 4);
+      }
+    }
+    for (; x < width; ++x, bgr += 3, line += 4) {
       line[0] = bgr[0], line[1] = bgr[1], line[2] = bgr[2], line[3] = 0;
     }
   };
