@@ -168,6 +168,13 @@ void TClearControl::AddPaintedRgn(const TRegion& Area, TRegion& R) {
     blank.assign(work.ScanLine(0), work.ScanLine(0) + rowBytes);
   }
   HDC dc = work.Canvas()->Handle();
+  // Where no two rectangles of the area share a row, the bands' runs come top to bottom and
+  // left to right: one region is built from them all and joined once, not once per band.
+  const std::span<const TRect> areaRects = Area.Rects();
+  bool inRowOrder = true;
+  for (std::size_t i = 1; i < areaRects.size() && inRowOrder; ++i)
+    inRowOrder = areaRects[i].Top >= areaRects[i - 1].Bottom;
+  TRegionBuilder runs;
   int top = 0;
   do {
     const int rows = std::min(work.Height(), height - top);
@@ -185,12 +192,17 @@ void TClearControl::AddPaintedRgn(const TRegion& Area, TRegion& R) {
     band.Offset(0, -top);
     // The rectangles of a region do not overlap: each pixel is read once.
     for (const TRect& rect : band.Rects()) {
+      if (inRowOrder) {
+        pipsnip::detail::AddPaintedRuns(runs, work, rect, FTransparentColor, top);
+        continue;
+      }
       TRegion painted = pipsnip::detail::PaintedRegion(work, rect, FTransparentColor);
       painted.Offset(0, top);
       R.Union(painted);
     }
     top += rows;
   } while (top < height);
+  if (inRowOrder) R.Union(runs.Finish());
 }
 
 void TClearControl::CMControlChange(TMessage& Message) {

@@ -58,12 +58,17 @@ struct TKeyQuad {
 }  // namespace
 
 TRegion PaintedRegion(const TBitmap& bitmap, const TRect& area, TColor key) {
+  TRegionBuilder runs;
+  AddPaintedRuns(runs, bitmap, area, key, 0);
+  return runs.Finish();
+}
+
+void AddPaintedRuns(TRegionBuilder& runs, const TBitmap& bitmap, const TRect& area, TColor key, int dy) {
   const int x0 = std::max(area.Left, 0);
   const int y0 = std::max(area.Top, 0);
   const int x1 = std::min(area.Right, bitmap.Width());
   const int y1 = std::min(area.Bottom, bitmap.Height());
-  TRegionBuilder runs;
-  if (x1 <= x0 || y1 <= y0) return runs.Finish();
+  if (x1 <= x0 || y1 <= y0) return;
   // A system colour (high byte set) matches no pixel.
   const bool keyed = (key & 0xFF000000u) == 0;
   const std::uint32_t k = (key >> 16 & 0xFFu) | (key & 0xFF00u) | (key & 0xFFu) << 16;
@@ -71,7 +76,7 @@ TRegion PaintedRegion(const TBitmap& bitmap, const TRect& area, TColor key) {
   const TKeyQuad quad(k);
   for (int y = y0; y < y1; ++y) {
     if (!keyed) {
-      runs.AddRun(y, x0, x1);
+      runs.AddRun(y + dy, x0, x1);
       continue;
     }
     const std::uint8_t* row = bitmap.ScanLine(y);
@@ -92,17 +97,16 @@ TRegion PaintedRegion(const TBitmap& bitmap, const TRect& area, TColor key) {
         while (x + 4 <= last && quad.NoneKey(at(x))) x += 4;
       while (x < last && !keyAt(x)) ++x;
       if (x == last) break;
-      runs.AddRun(y, start, x);
+      runs.AddRun(y + dy, start, x);
       start = -1;
     }
     if (Bgr(row + 3 * static_cast<std::size_t>(last)) != k) {
       // A run reaching the edge ends one column past it.
-      runs.AddRun(y, start >= 0 ? start : last, x1);
+      runs.AddRun(y + dy, start >= 0 ? start : last, x1);
     } else if (start >= 0) {
-      runs.AddRun(y, start, last);
+      runs.AddRun(y + dy, start, last);
     }
   }
-  return runs.Finish();
 }
 
 }  // namespace pipsnip::detail

@@ -10,4 +10,8 @@ namespace pipsnip::detail {
 // no pixel.
 TRegion PaintedRegion(const TBitmap& bitmap, const TRect& area, TColor key);
 
+// The same runs, each moved down by dy rows, appended to runs: a caller that scans rows in
+// order (band after band) builds one region instead of joining one per band.
+void AddPaintedRuns(TRegionBuilder& runs, const TBitmap& bitmap, const TRect& area, TColor key, int dy);
+
 }  // namespace pipsnip::detail

@@ -66,6 +66,7 @@ tests=(
   python3
   imagemagick
   libvips-tools
+  libjpeg-turbo-progs
   fonts-dejavu-core
   # end-to-end desktops: X server, window managers, compositors, accessibility bus
   xvfb

@@ -156,7 +156,26 @@ void TBitmap::Resize(int width, int height, TColor fill) {
     // One row of the fill, copied to every row, then the old pixels over it.
     const std::uint32_t value = ColorToIndex(fill);
     std::memset(ScanLine(0), 0, stride);
-    for (int x = 0; x < width; ++x) SetIndex(x, 0, value);
+    if (bits >= 8) {
+      // Whole-byte pixels: the first one set, then the row doubled from it.
+      SetIndex(0, 0, value);
+      const std::size_t used = static_cast<std::size_t>(width) * static_cast<std::size_t>(bits / 8);
+      std::uint8_t* row = ScanLine(0);
+      for (std::size_t done = static_cast<std::size_t>(bits / 8); done < used;) {
+        const std::size_t n = std::min(done, used - done);
+        std::memcpy(row + done, row, n);
+        done += n;
+      }
+    } else {
+      // Several pixels a byte: the whole bytes at once, the pixels of a last part byte alone.
+      const int perByte = 8 / bits;
+      std::uint8_t pattern = 0;
+      for (int i = 0; i < perByte; ++i)
+        pattern = static_cast<std::uint8_t>(pattern << bits | (value & ((1u << bits) - 1)));
+      const int wholeBytes = width / perByte;
+      std::memset(ScanLine(0), pattern, static_cast<std::size_t>(wholeBytes));
+      for (int x = wholeBytes * perByte; x < width; ++x) SetIndex(x, 0, value);
+    }
     for (int y = 1; y < height; ++y) std::memcpy(ScanLine(y), ScanLine(0), stride);
   }
   int keepW = std::min(width, old.FWidth), keepH = std::min(height, old.FHeight);

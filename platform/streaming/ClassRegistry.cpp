@@ -34,9 +34,17 @@ bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
   return false;
 }
 
-std::vector<const TPropInfo*> TClassInfo::Properties() const {
+std::uint64_t& TClassInfo::ListGeneration() {
+  static std::uint64_t generation = 1;
+  return generation;
+}
+
+std::vector<const TPropInfo*> TClassInfo::Properties() const { return PropertyList(); }
+
+const std::vector<const TPropInfo*>& TClassInfo::PropertyList() const {
+  if (FListGeneration == ListGeneration()) return FList;
   std::vector<const TPropInfo*> list;
-  if (FParent != nullptr && !FOwnOrder) list = FParent->Properties();
+  if (FParent != nullptr && !FOwnOrder) list = FParent->PropertyList();
   for (const TPropInfo& p : FProperties) {
     // A class that republishes a property (with another default) replaces it in place.
     bool replaced = false;
@@ -50,11 +58,13 @@ std::vector<const TPropInfo*> TClassInfo::Properties() const {
   }
   for (const std::string& name : FUnpublished)
     std::erase_if(list, [&](const TPropInfo* p) { return SameName(p->Name, name); });
-  return list;
+  FList = std::move(list);
+  FListGeneration = ListGeneration();
+  return FList;
 }
 
 const TPropInfo* TClassInfo::FindProperty(const std::string& name) const {
-  for (const TPropInfo* p : Properties())
+  for (const TPropInfo* p : PropertyList())
     if (SameName(p->Name, name)) return p;
   return nullptr;
 }

@@ -71,6 +71,13 @@ class TClassInfo {
   std::function<void(TComponent&, TComponent&)> FSetParent;
   // A declaration of name in a base class, published there or not; null when there is none.
   const TPropInfo* FindInherited(const std::string& name) const;
+  // The full list, made once and kept until any class's list changes (a base's changes ours,
+  // and adding a property may move the others): reading a form looks up every property.
+  const std::vector<const TPropInfo*>& PropertyList() const;
+  static std::uint64_t& ListGeneration();
+  static void ListsChanged() { ++ListGeneration(); }
+  mutable std::vector<const TPropInfo*> FList;
+  mutable std::uint64_t FListGeneration = 0;
 
   std::vector<TPropInfo> FProperties;
   std::vector<std::string> FUnpublished;
@@ -243,6 +250,7 @@ class TClassBuilder {
     const TPropInfo* base = FInfo->FindInherited(name);
     if (base == nullptr) throw EInvalidOperation("no base class of " + FInfo->Name() + " declares " + name);
     FInfo->FProperties.push_back(*base);
+    TClassInfo::ListsChanged();
     return *this;
   }
   TClassBuilder& Republish(std::initializer_list<const char*> names) {
@@ -257,11 +265,13 @@ class TClassBuilder {
   // Keeps properties this class or its bases declare out of its published list.
   TClassBuilder& Unpublish(std::initializer_list<const char*> names) {
     for (const char* name : names) FInfo->FUnpublished.emplace_back(name);
+    TClassInfo::ListsChanged();
     return *this;
   }
   // The class's published list is only what it declares and republishes, in that order.
   TClassBuilder& OwnOrder() {
     FInfo->FOwnOrder = true;
+    TClassInfo::ListsChanged();
     return *this;
   }
   // The value a new instance has for the last property, where it is not the streaming default.
@@ -322,6 +332,7 @@ class TClassBuilder {
 
   TPropInfo& Add(std::string name, TPropKind kind) {
     TPropInfo& p = FInfo->FProperties.emplace_back();
+    TClassInfo::ListsChanged();
     p.Name = std::move(name);
     p.Kind = kind;
     return p;

@@ -1,6 +1,7 @@
 #include "platform/graphics/formats/JPEGImage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/base/Stream.h"
@@ -121,7 +122,25 @@ void TJPEGImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
       std::memcpy(line, bgr, static_cast<std::size_t>(width) * 3);
       return;
     }
-    for (int x = 0; x < width; ++x, bgr += 3, line += 4) {
+    // Four pixels from three words, then a word a pixel, its fourth byte (the next pixel's
+    // first) cleared; the last pixel alone, as no byte follows it.
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; x + 4 <= width; x += 4, bgr += 12, line += 16) {
+        std::uint32_t in[3];
+        std::memcpy(in, bgr, 12);
+        const std::uint32_t out[4] = {in[0] & 0xFFFFFFu, (in[0] >> 24 | in[1] << 8) & 0xFFFFFFu,
+                                      (in[1] >> 16 | in[2] << 16) & 0xFFFFFFu, in[2] >> 8};
+        std::memcpy(line, out, 16);
+      }
+      for (; x + 1 < width; ++x, bgr += 3, line += 4) {
+        std::uint32_t v;
+        std::memcpy(&v, bgr, 4);
+        v &= 0xFFFFFFu;
+        std::memcpy(line, &v, 4);
+      }
+    }
+    for (; x < width; ++x, bgr += 3, line += 4) {
       line[0] = bgr[0], line[1] = bgr[1], line[2] = bgr[2], line[3] = 0;
     }
   };

@@ -1,6 +1,7 @@
 // The window region of the shaped controls: the main window's suit-shaped panel, the empty
 // panel, coalescing, the per-child rules and FormTrans.
 #include <functional>
+#include <vector>
 
 #include "ClearFixture.h"
 #include "platform/graphics/formats/Picture.h"
@@ -141,6 +142,31 @@ TEST_F(PanelRegion, NothingPaintedGivesTheOnePixelFarAway) {
   Add(new TSolidBlock(FForm.get(), clFuchsia), FPanel, Bounds(10, 10, 20, 20));
   Rebuild();
   EXPECT_TRUE(WindowRegion(FPanel) == Replacement);
+}
+
+// The scan goes a band of rows at a time: children beside each other (sharing rows), one
+// below the other, and one across several bands each give their painted pixels exactly.
+TEST_F(PanelRegion, ScannedChildrenGiveTheirPixelsWhereverTheyLie) {
+  const struct {
+    const char* name;
+    std::vector<TRect> blocks;
+  } layouts[] = {
+      {"beside each other", {Bounds(10, 10, 20, 20), Bounds(40, 15, 20, 20)}},
+      {"overlapping", {Bounds(10, 10, 20, 20), Bounds(20, 20, 20, 20)}},
+      {"one below the other, bands apart", {Bounds(10, 10, 20, 20), Bounds(5, 50, 30, 10)}},
+      {"across bands", {Bounds(60, 3, 7, 90)}},
+  };
+  for (const auto& layout : layouts) {
+    std::vector<TControl*> added;
+    TRegion expected;
+    for (const TRect& r : layout.blocks) {
+      added.push_back(Add(new TSolidBlock(FForm.get(), clRed), FPanel, r));
+      expected.Union(r);
+    }
+    Rebuild();
+    EXPECT_TRUE(WindowRegion(FPanel) == expected) << layout.name;
+    for (TControl* c : added) delete c;
+  }
 }
 
 TEST_F(PanelRegion, QueuedRequestsGiveOneRebuild) {

@@ -32,15 +32,19 @@ TEST(Bitmap, SizeChangesKeepPixelsAndAddWhiteInEveryFormat) {
 
 // Made in its fill colour, a bitmap holds the bytes a white one filled afterwards holds.
 TEST(Bitmap, FillAtConstructionMatchesAFilledWhiteBitmap) {
+  // Widths of whole bytes only, of a part byte only, and of both, for the formats with
+  // several pixels a byte.
   for (TPixelFormat f : {pf1bit, pf4bit, pf8bit, pf24bit, pf32bit}) {
     for (TColor fill : {clRed, RGB(1, 2, 3), clBlack, clWhite}) {
-      SCOPED_TRACE(testing::Message() << f << " " << std::hex << fill);
-      TBitmap made(13, 5, f, fill), painted(13, 5, f);
-      painted.Canvas()->Brush()->SetColor(fill);
-      painted.Canvas()->FillRect(Rect(0, 0, 13, 5));
-      EXPECT_EQ(made.PixelFormat(), f);
-      for (int y = 0; y < 5; ++y)
-        ASSERT_EQ(std::memcmp(made.ScanLine(y), painted.ScanLine(y), made.Stride()), 0) << "row " << y;
+      for (int width : {1, 8, 13}) {
+        SCOPED_TRACE(testing::Message() << f << " " << std::hex << fill << std::dec << " " << width);
+        TBitmap made(width, 5, f, fill), painted(width, 5, f);
+        painted.Canvas()->Brush()->SetColor(fill);
+        painted.Canvas()->FillRect(Rect(0, 0, width, 5));
+        EXPECT_EQ(made.PixelFormat(), f);
+        for (int y = 0; y < 5; ++y)
+          ASSERT_EQ(std::memcmp(made.ScanLine(y), painted.ScanLine(y), made.Stride()), 0) << "row " << y;
+      }
     }
   }
   TBitmap none(0, 4, pf24bit, clRed);
