@@ -173,6 +173,18 @@ def set_tiff_tag(data, tag, value):
     raise ValueError("no tag %d" % tag)
 
 
+def tiff_tag(data, tag):
+    """(kind, count, value or offset, place of the value) of a tag in the first IFD of a
+    little-endian TIFF."""
+    ifd = struct.unpack("<I", data[4:8])[0]
+    for i in range(struct.unpack("<H", data[ifd:ifd + 2])[0]):
+        at = ifd + 2 + 12 * i
+        found, kind, count, value = struct.unpack("<HHII", data[at:at + 12])
+        if found == tag:
+            return kind, count, value, at + 8
+    raise ValueError("no tag %d" % tag)
+
+
 def main():
     folder, photo_path = sys.argv[1], sys.argv[2]
     photo = open(photo_path, "rb").read()
@@ -226,6 +238,20 @@ def main():
         if struct.unpack("<H", jpeg_tiff[at:at + 2])[0] == 279:
             count = struct.unpack("<I", jpeg_tiff[at + 8:at + 12])[0]
     files["tiff-jpeg-strip-cut.tif"] = set_tiff_tag(jpeg_tiff, 279, count // 2)
+    # Fax pictures: a G4 strip cut short; a G3 picture whose rows run past the width it states
+    # (libtiff only warns of both).
+    g4 = open(os.path.join(folder, "ok-tiff-g4-590.tif"), "rb").read()
+    files["tiff-fax-cut.tif"] = set_tiff_tag(g4, 279, tiff_tag(g4, 279)[2] // 2)
+    g3 = open(os.path.join(folder, "fax-g3-source.tif"), "rb").read()
+    os.remove(os.path.join(folder, "fax-g3-source.tif"))
+    files["tiff-fax-line-too-long.tif"] = set_tiff_tag(g3, 256, 589)
+    # CMYK with JPEG compression stating 16-bit samples, which libtiff does not read.
+    cmyk = bytearray(open(os.path.join(folder, "cmyk-jpeg-source.tif"), "rb").read())
+    os.remove(os.path.join(folder, "cmyk-jpeg-source.tif"))
+    kind, count, offset, _ = tiff_tag(cmyk, 258)
+    assert kind == 3 and count == 4
+    cmyk[offset:offset + 8] = struct.pack("<4H", 16, 16, 16, 16)
+    files["unsupported-tiff-cmyk-16-bit-jpeg.tif"] = bytes(cmyk)
     # HEIF pictures whose coded stream is larger than the size the file states: the decoder
     # would allocate by the coded size and the picture come out cut.
     for source, name in (("heic-source.heic", "heic-coded-larger.heic"), ("avif-source.avif", "avif-coded-larger.avif")):

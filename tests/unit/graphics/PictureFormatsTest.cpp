@@ -94,6 +94,26 @@ TEST(PictureFormats, LosslessPicturesGiveTheScenesPixels) {
   }
 }
 
+TEST(PictureFormats, FaxPicturesOfEveryWidth) {
+  for (const char* width : {"1", "13", "590", "799"}) {
+    SCOPED_TRACE(width);
+    const std::string name = std::string("tiff-g4-") + width;
+    TPicture reference;
+    reference.LoadFromFile((kPictures / (name + ".png")).string());
+    TPicture picture;
+    picture.LoadFromFile((kPictures / (name + ".tif")).string());
+    ASSERT_EQ(picture.Width(), reference.Width());
+    ASSERT_EQ(picture.Height(), 443);
+    const int w = picture.Width();
+    auto expected = Drawn(*reference.Graphic(), 0, 0, w, 443);
+    EXPECT_EQ(Differing(*expected, 0, 0, *Drawn(*picture.Graphic(), 0, 0, w, 443), w, 443), 0);
+    TPicture part;
+    part.LoadFromFile((kPictures / (name + ".tif")).string());
+    const int left = w / 3, partWidth = std::max(1, w / 2);
+    EXPECT_EQ(Differing(*expected, left, 100, *Drawn(*part.Graphic(), -left, -100, partWidth, 50), partWidth, 50), 0);
+  }
+}
+
 TEST(PictureFormats, TransparencyLiesOnWhite) {
   for (const char* file : {"png-alpha.png", "webp-lossless-alpha.webp", "tiff-alpha.tif", "gif-transparent.gif"}) {
     SCOPED_TRACE(file);
