@@ -122,9 +122,11 @@ def lzw_literals(indices, bits=8):
     return bytes([bits]) + blocks + b"\0"
 
 
-def gif(width, height, data, colour_table=True, interlaced=False):
-    screen = struct.pack("<HHBBB", width, height, 0xF7 if colour_table else 0, 0, 0)
-    table = bytes(i // 3 if i % 3 else 255 - i // 3 for i in range(768)) if colour_table else b""
+def gif(width, height, data, colour_table=True, interlaced=False, colours=256):
+    """A GIF of one frame; its global colour table (of 2 to 256 colours, a power of two) fades."""
+    bits = colours.bit_length() - 2
+    screen = struct.pack("<HHBBB", width, height, 0xF0 | bits if colour_table else 0, 0, 0)
+    table = bytes(i // 3 if i % 3 else 255 - i // 3 for i in range(3 * colours)) if colour_table else b""
     frame = b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0x40 if interlaced else 0)
     return b"GIF89a" + screen + table + frame + data + b"\x3b"
 
@@ -240,7 +242,7 @@ def main():
     files["tiff-jpeg-strip-cut.tif"] = set_tiff_tag(jpeg_tiff, 279, count // 2)
     # Fax pictures: a G4 strip cut short; a G3 picture whose rows run past the width it states
     # (libtiff only warns of both).
-    g4 = open(os.path.join(folder, "ok-tiff-g4-590.tif"), "rb").read()
+    g4 = open(os.path.join(folder, "ok-tiff-g4-1181.tif"), "rb").read()
     files["tiff-fax-cut.tif"] = set_tiff_tag(g4, 279, tiff_tag(g4, 279)[2] // 2)
     g3 = open(os.path.join(folder, "fax-g3-source.tif"), "rb").read()
     os.remove(os.path.join(folder, "fax-g3-source.tif"))
@@ -274,6 +276,19 @@ def main():
     first_scan = big_progressive[sos:end]
     files["ok-jpeg-74-scans.jpg"] = big_progressive[:end] + first_scan * (74 - big_progressive.count(b"\xff\xda")) + big_progressive[end:]
     files["ok-gif-no-colour-table.gif"] = gif(608, 608, lzw_literals([x // 3 for x in range(608)] * 608), colour_table=False)
+    # A GIF whose file ends right after its complete pixel data (the terminator of the data
+    # and the trailer missing), and the same cut inside its last rows; indices beyond a colour
+    # table of 4 (ImageMagick refuses them). 600 rows: the stamp shows the last.
+    whole = gif(600, 600, lzw_literals([x // 3 for x in range(600)] * 600))
+    files["ok-gif-ends-after-pixels.gif"] = whole[:-2]
+    files["gif-cut-in-last-row.gif"] = whole[:-40]
+    files["gif-index-beyond-colour-table.gif"] = gif(608, 608, lzw_literals([x % 8 for x in range(608)] * 608), colours=4)
+    # A 32-bit bitmap with an alpha mask (a V4 header), fading out to the right.
+    width, height = 700, 650
+    v4 = struct.pack("<IiiHHIIiiII", 108, width, height, 1, 32, 3, 4 * width * height, 2835, 2835, 0, 0)
+    v4 += struct.pack("<4I", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000) + bytes(108 - 56)
+    row = b"".join(struct.pack("<I", (255 - x * 255 // width) << 24 | 0x2060A0) for x in range(width))
+    files["ok-bmp-alpha-mask.bmp"] = b"BM" + struct.pack("<IHHI", 14 + 108 + len(row) * height, 0, 0, 14 + 108) + v4 + row * height
     files["ok-tiff-small-tiles.tif"] = open(os.path.join(folder, "tiles-source.tif"), "rb").read()
     os.remove(os.path.join(folder, "tiles-source.tif"))
     files["ok-cut-after-the-middle.jpg"] = photo[:at_depth(photo, 0.97)]
