@@ -368,7 +368,8 @@ std::optional<THeifCanvas> HeifShownSize(const TPictureSource& source, std::uint
   // it stands among them: the last crop, turned by the quarter turns after it.
   std::optional<THeifCanvas> stated, crop;
   bool turned = false;
-  for (const TBox& box : PropertiesOf(MetaBox(source), item)) {
+  const std::vector<std::uint8_t> meta = MetaBox(source);  // the properties point into it
+  for (const TBox& box : PropertiesOf(meta, item)) {
     TReader r(box.Body, box.Size);
     if (Is(box, "ispe") && !stated) {
       r.Skip(4);
