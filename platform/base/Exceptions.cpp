@@ -17,6 +17,10 @@ EInvalidGraphic EInvalidGraphic::Damaged(const std::string& format, const std::s
   return EInvalidGraphic(Format(SDamagedPicture, {format, what}));
 }
 
+EInvalidGraphic EInvalidGraphic::Unsupported(const std::string& format, const std::string& what) {
+  return EInvalidGraphic(Format(SUnsupportedPicture, {format, what}));
+}
+
 EJPEG::EJPEG(int messageNumber)
     : EInvalidGraphic(Format(SJPEGError, {messageNumber})),
       number_(messageNumber) {}

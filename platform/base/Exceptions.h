@@ -45,6 +45,8 @@ class EInvalidGraphic : public Exception {
   explicit EInvalidGraphic(std::string message) : Exception(std::move(message)) {}
   // Damaged picture data: "<format> イメージが不正です (<what>)".
   static EInvalidGraphic Damaged(const std::string& format, const std::string& what);
+  // A sound picture of a kind that is not read: "この種類の <format> イメージには対応していません (<what>)".
+  static EInvalidGraphic Unsupported(const std::string& format, const std::string& what);
 };
 
 // "JPEG エラー #%d" with libjpeg's message number.

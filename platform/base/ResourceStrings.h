@@ -10,6 +10,9 @@ inline constexpr TResourceString SInvalidIcon{N_("アイコンイメージが不
 inline constexpr TResourceString SJPEGError{N_("JPEG エラー #%d")};
 // TRANSLATORS: damaged picture data: the format's name (JPEG, PNG...), then what its library found.
 inline constexpr TResourceString SDamagedPicture{N_("%1$s イメージが不正です (%2$s)")};
+// TRANSLATORS: a sound picture of a kind the program does not read: the format's name (TIFF...),
+// then what its library said of it.
+inline constexpr TResourceString SUnsupportedPicture{N_("この種類の %1$s イメージには対応していません (%2$s)")};
 // TRANSLATORS: the names of two kinds of object: "cannot assign a <first> to a <second>".
 inline constexpr TResourceString SAssignError{N_("%s を %s に代入できません")};
 inline constexpr TResourceString SInvalidInteger{N_("'%s' は整数ではありません")};

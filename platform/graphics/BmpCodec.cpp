@@ -49,6 +49,7 @@ struct Header {
   std::size_t paletteEntries = 0;
   std::size_t paletteEntrySize = 4;
   std::uint32_t masks[3] = {0, 0, 0};
+  std::uint32_t alphaMask = 0;  // 32-bit masked pixels only
 };
 
 Header ParseHeader(const std::uint8_t* data, std::size_t size) {
@@ -102,6 +103,8 @@ Header ParseHeader(const std::uint8_t* data, std::size_t size) {
         afterInfo += 12;
       } else {
         for (int i = 0; i < 3; ++i) h.masks[i] = U32(info + 40 + 4 * i);
+        // The headers of 56 bytes and more hold an alpha mask after the colours'.
+        if (infoSize >= 56 && h.bits == 32) h.alphaMask = U32(info + 52);
       }
       break;
     default: Invalid();
@@ -243,6 +246,7 @@ BmpFile::BmpFile(std::shared_ptr<const TPictureSource> source) : FSource(std::mo
   FCompression = h.compression;
   FTopDown = h.topDown;
   for (int i = 0; i < 3; ++i) FMasks[i] = h.masks[i];
+  FAlphaMask = h.alphaMask;
   FFormat = FormatFor(h.bits);
   FFileStride = TBitmap::StrideOf(FWidth, h.bits);
   if (FCompression == kRgb || FCompression == kBitfields) {
@@ -257,7 +261,7 @@ BmpFile::BmpFile(std::shared_ptr<const TPictureSource> source) : FSource(std::mo
 
 BmpFile::~BmpFile() = default;
 
-void BmpFile::ReadArea(const TRect& area, TBitmap& out) const {
+void BmpFile::ReadArea(const TRect& area, TBitmap& out, bool ontoWhite) const {
   if (area.Left < 0 || area.Top < 0 || area.Right > FWidth || area.Bottom > FHeight || area.IsEmpty() ||
       out.Width() != area.Width() || out.Height() != area.Height() || out.PixelFormat() != FFormat)
     throw EInvalidGraphic();
@@ -267,7 +271,7 @@ void BmpFile::ReadArea(const TRect& area, TBitmap& out) const {
     DecodeRle(in, FWidth, FHeight, area, out, FCompression == kRle4);
     return;
   }
-  const Channel r(FMasks[0]), g(FMasks[1]), b(FMasks[2]);
+  const Channel r(FMasks[0]), g(FMasks[1]), b(FMasks[2]), a(ontoWhite ? FAlphaMask : 0);
   const bool masked = FBits == 16 || FCompression == kBitfields;
   // The bytes of a row that hold the area's columns.
   const std::size_t first = static_cast<std::size_t>(area.Left) * static_cast<std::size_t>(FBits) / 8;
@@ -299,7 +303,13 @@ void BmpFile::ReadArea(const TRect& area, TBitmap& out) const {
       if (masked) {
         const std::uint8_t* p = span.data() + static_cast<std::size_t>(outX) * static_cast<std::size_t>(FBits / 8);
         const std::uint32_t v = FBits == 16 ? U16(p) : U32(p);
-        out.SetIndex(outX, outY, RGB(r.Get(v), g.Get(v), b.Get(v)));
+        if (a.mask != 0) {
+          const int alpha = a.Get(v);
+          const auto onWhite = [alpha](int c) { return (c * alpha + 255 * (255 - alpha) + 127) / 255; };
+          out.SetIndex(outX, outY, RGB(onWhite(r.Get(v)), onWhite(g.Get(v)), onWhite(b.Get(v))));
+        } else {
+          out.SetIndex(outX, outY, RGB(r.Get(v), g.Get(v), b.Get(v)));
+        }
         continue;
       }
       // 1, 4 and 8 bits: the index of pixel x, the leftmost in the high bits.

@@ -38,9 +38,13 @@ class BmpFile {
   TPixelFormat Format() const { return FFormat; }
   // The colour table of an indexed file (empty for 16, 24 and 32 bits).
   const std::vector<TColor>& Palette() const { return FPalette; }
+  // Whether the file's pixels carry an alpha channel (a 32-bit file whose header gives an
+  // alpha mask).
+  bool DeclaresAlpha() const { return FAlphaMask != 0; }
   // Reads area (inside the picture) into out, which holds exactly the area in Format() with
-  // the file's palette: out's row 0 is the area's top row.
-  void ReadArea(const TRect& area, TBitmap& out) const;
+  // the file's palette: out's row 0 is the area's top row. Pixels with alpha are laid on white
+  // when asked, else their colours are kept as they are.
+  void ReadArea(const TRect& area, TBitmap& out, bool ontoWhite = false) const;
 
  private:
   std::shared_ptr<const TPictureSource> FSource;
@@ -52,6 +56,7 @@ class BmpFile {
   std::uint32_t FCompression = 0;
   bool FTopDown = false;
   std::uint32_t FMasks[3] = {0, 0, 0};
+  std::uint32_t FAlphaMask = 0;
   TPixelFormat FFormat{};
   std::vector<TColor> FPalette;
 };

@@ -122,9 +122,11 @@ def lzw_literals(indices, bits=8):
     return bytes([bits]) + blocks + b"\0"
 
 
-def gif(width, height, data, colour_table=True, interlaced=False):
-    screen = struct.pack("<HHBBB", width, height, 0xF7 if colour_table else 0, 0, 0)
-    table = bytes(i // 3 if i % 3 else 255 - i // 3 for i in range(768)) if colour_table else b""
+def gif(width, height, data, colour_table=True, interlaced=False, colours=256):
+    """A GIF of one frame; its global colour table (of 2 to 256 colours, a power of two) fades."""
+    bits = colours.bit_length() - 2
+    screen = struct.pack("<HHBBB", width, height, 0xF0 | bits if colour_table else 0, 0, 0)
+    table = bytes(i // 3 if i % 3 else 255 - i // 3 for i in range(3 * colours)) if colour_table else b""
     frame = b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0x40 if interlaced else 0)
     return b"GIF89a" + screen + table + frame + data + b"\x3b"
 
@@ -170,6 +172,18 @@ def set_tiff_tag(data, tag, value):
             assert count == 1, "tag %d has %d values" % (tag, count)
             out[at + 8:at + 12] = struct.pack("<I" if kind == 4 else "<HH", *((value,) if kind == 4 else (value, 0)))
             return bytes(out)
+    raise ValueError("no tag %d" % tag)
+
+
+def tiff_tag(data, tag):
+    """(kind, count, value or offset, place of the value) of a tag in the first IFD of a
+    little-endian TIFF."""
+    ifd = struct.unpack("<I", data[4:8])[0]
+    for i in range(struct.unpack("<H", data[ifd:ifd + 2])[0]):
+        at = ifd + 2 + 12 * i
+        found, kind, count, value = struct.unpack("<HHII", data[at:at + 12])
+        if found == tag:
+            return kind, count, value, at + 8
     raise ValueError("no tag %d" % tag)
 
 
@@ -226,6 +240,20 @@ def main():
         if struct.unpack("<H", jpeg_tiff[at:at + 2])[0] == 279:
             count = struct.unpack("<I", jpeg_tiff[at + 8:at + 12])[0]
     files["tiff-jpeg-strip-cut.tif"] = set_tiff_tag(jpeg_tiff, 279, count // 2)
+    # Fax pictures: a G4 strip cut short; a G3 picture whose rows run past the width it states
+    # (libtiff only warns of both).
+    g4 = open(os.path.join(folder, "ok-tiff-g4-1181.tif"), "rb").read()
+    files["tiff-fax-cut.tif"] = set_tiff_tag(g4, 279, tiff_tag(g4, 279)[2] // 2)
+    g3 = open(os.path.join(folder, "fax-g3-source.tif"), "rb").read()
+    os.remove(os.path.join(folder, "fax-g3-source.tif"))
+    files["tiff-fax-line-too-long.tif"] = set_tiff_tag(g3, 256, 589)
+    # CMYK with JPEG compression stating 16-bit samples, which libtiff does not read.
+    cmyk = bytearray(open(os.path.join(folder, "cmyk-jpeg-source.tif"), "rb").read())
+    os.remove(os.path.join(folder, "cmyk-jpeg-source.tif"))
+    kind, count, offset, _ = tiff_tag(cmyk, 258)
+    assert kind == 3 and count == 4
+    cmyk[offset:offset + 8] = struct.pack("<4H", 16, 16, 16, 16)
+    files["unsupported-tiff-cmyk-16-bit-jpeg.tif"] = bytes(cmyk)
     # HEIF pictures whose coded stream is larger than the size the file states: the decoder
     # would allocate by the coded size and the picture come out cut.
     for source, name in (("heic-source.heic", "heic-coded-larger.heic"), ("avif-source.avif", "avif-coded-larger.avif")):
@@ -248,6 +276,19 @@ def main():
     first_scan = big_progressive[sos:end]
     files["ok-jpeg-74-scans.jpg"] = big_progressive[:end] + first_scan * (74 - big_progressive.count(b"\xff\xda")) + big_progressive[end:]
     files["ok-gif-no-colour-table.gif"] = gif(608, 608, lzw_literals([x // 3 for x in range(608)] * 608), colour_table=False)
+    # A GIF whose file ends right after its complete pixel data (the terminator of the data
+    # and the trailer missing), and the same cut inside its last rows; indices beyond a colour
+    # table of 4 (ImageMagick refuses them). 600 rows: the stamp shows the last.
+    whole = gif(600, 600, lzw_literals([x // 3 for x in range(600)] * 600))
+    files["ok-gif-ends-after-pixels.gif"] = whole[:-2]
+    files["gif-cut-in-last-row.gif"] = whole[:-40]
+    files["gif-index-beyond-colour-table.gif"] = gif(608, 608, lzw_literals([x % 8 for x in range(608)] * 608), colours=4)
+    # A 32-bit bitmap with an alpha mask (a V4 header), fading out to the right.
+    width, height = 700, 650
+    v4 = struct.pack("<IiiHHIIiiII", 108, width, height, 1, 32, 3, 4 * width * height, 2835, 2835, 0, 0)
+    v4 += struct.pack("<4I", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000) + bytes(108 - 56)
+    row = b"".join(struct.pack("<I", (255 - x * 255 // width) << 24 | 0x2060A0) for x in range(width))
+    files["ok-bmp-alpha-mask.bmp"] = b"BM" + struct.pack("<IHHI", 14 + 108 + len(row) * height, 0, 0, 14 + 108) + v4 + row * height
     files["ok-tiff-small-tiles.tif"] = open(os.path.join(folder, "tiles-source.tif"), "rb").read()
     os.remove(os.path.join(folder, "tiles-source.tif"))
     files["ok-cut-after-the-middle.jpg"] = photo[:at_depth(photo, 0.97)]

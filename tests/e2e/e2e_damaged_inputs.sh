@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Damaged and hostile inputs through the heart edition on the headless desktop: each gives
 # one error report, exit status 1 and no file; the rows named large-* are refused as too large,
+# those named unsupported-* as a kind of picture that is not read (and no others),
 # the rows named ok-* are still saved (status 0). Each row prints its time and peak memory.
 # Arguments: the program, the sample photo.
 . "$(dirname "$0")/headless.sh"
@@ -43,6 +44,8 @@ for path in "$in"/*; do
       [ "$left" = "$name" ] || fail "$name: the folder holds $left"
       case $name in
         large-*) grep -q '^pipsnip: message box .*イメージが大きすぎます' "$work/log" || { cat "$work/log"; fail "$name: not refused as too large"; } ;;
+        unsupported-*) grep -q '^pipsnip: message box .*イメージには対応していません' "$work/log" || { cat "$work/log"; fail "$name: not refused as not supported"; } ;;
+        *) ! grep -q '^pipsnip: message box .*イメージには対応していません' "$work/log" || fail "$name: refused as not supported" ;;
       esac
       echo "$name: $(grep '^pipsnip: message box' "$work/log" | sed 's/.*(error) //; s/ | .*//') ($cost)" ;;
   esac

@@ -1,14 +1,16 @@
 // Feeds arbitrary bytes to TBitmap as a loaded file, then draws it the ways the program and the
 // toolkit do: the top-left corner and the middle at natural size (only the shown part is
-// read), and stretched and transparent (the whole picture is read).
+// read), stretched and transparent (the whole picture is read), and laid on white.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpCodec.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/PictureSource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TBitmap bitmap;
@@ -36,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bitmap.SetTransparent(true);
     draw([&] { canvas->StretchDraw(Rect(2, 2, 14, 11), &bitmap); });
     draw([&] { (void)pipsnip::detail::WriteBmp(bitmap); });
+    // A picture's intake lays pixels with alpha on white.
+    draw([&] {
+      const pipsnip::detail::BmpFile file(TPictureSource::FromBytes(std::vector<std::uint8_t>(data, data + size)));
+      if (!file.DeclaresAlpha()) return;
+      TBitmap onWhite(file.Width(), file.Height(), file.Format());
+      file.ReadArea(Rect(0, 0, file.Width(), file.Height()), onWhite, true);
+    });
   }
   return 0;
 }

@@ -18,8 +18,23 @@ using pipsnip::detail::RaiseDamaged;
 
 namespace {
 
+// The file as giflib reads it. Once the pixels are read, a file that ends without the
+// terminator of the pixel data gets one: giflib reads it after the frame's last pixel (and takes
+// the frame as whole, as other readers do), while inside the pixel data it is damage to giflib.
+struct TGifInput {
+  std::FILE* File = nullptr;
+  bool EndTheData = false;
+};
+
 int ReadFromFile(GifFileType* gif, GifByteType* buffer, int count) {
-  return static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(count), static_cast<std::FILE*>(gif->UserData)));
+  auto* input = static_cast<TGifInput*>(gif->UserData);
+  const std::size_t got = std::fread(buffer, 1, static_cast<std::size_t>(count), input->File);
+  if (got < static_cast<std::size_t>(count) && input->EndTheData) {
+    input->EndTheData = false;
+    buffer[got] = 0;
+    return static_cast<int>(got) + 1;
+  }
+  return static_cast<int>(got);
 }
 
 // giflib's text for an error code; not every failure sets one.
@@ -39,8 +54,9 @@ struct CloseGif {
 class GifReader {
  public:
   explicit GifReader(const TPictureSource& source) : FFile(source.OpenFile()) {
+    FInput.File = FFile.get();
     int error = 0;
-    FHandle.reset(DGifOpen(FFile.get(), ReadFromFile, &error));
+    FHandle.reset(DGifOpen(&FInput, ReadFromFile, &error));
     if (!FHandle) RaiseDamaged("GIF", GifText(error));
     FGif = FHandle.get();
     for (;;) {
@@ -70,6 +86,8 @@ class GifReader {
   void Check(int result) const {
     if (result == GIF_ERROR) RaiseDamaged("GIF", GifText(FGif->Error));
   }
+  // From the frame's pixels on, a missing terminator of the pixel data is supplied.
+  void EndTheData() { FInput.EndTheData = true; }
 
   GifFileType* FGif = nullptr;
   int FTransparent = NO_TRANSPARENT_COLOR;
@@ -78,6 +96,7 @@ class GifReader {
 
  private:
   TPictureSource::TFile FFile;  // outlives the handle that reads it
+  TGifInput FInput;
   std::unique_ptr<GifFileType, CloseGif> FHandle;
 };
 
@@ -112,6 +131,7 @@ void TGifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBit
     map = &greyMap;
   }
   for (int y = 0; y < area.Height(); ++y) std::memset(pixels.ScanLine(y), 0xFF, static_cast<std::size_t>(area.Width()) * 3);
+  reader.EndTheData();
 
   // The frame's columns that the area shows.
   const int first = std::max(area.Left, frame.Left);
@@ -126,10 +146,8 @@ void TGifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBit
       const int index = line[static_cast<std::size_t>(x - frame.Left)];
       if (index == reader.FTransparent) continue;
       std::uint8_t* pixel = out + (x - area.Left) * 3;
-      if (index >= map->ColorCount) {
-        pixel[0] = pixel[1] = pixel[2] = 0;
-        continue;
-      }
+      // An index beyond the colour table has no colour (ImageMagick refuses it too).
+      if (index >= map->ColorCount) RaiseDamaged("GIF", "colour index beyond the colour table");
       const GifColorType& colour = map->Colors[index];
       pixel[0] = colour.Blue, pixel[1] = colour.Green, pixel[2] = colour.Red;
     }

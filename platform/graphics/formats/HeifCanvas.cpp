@@ -324,7 +324,74 @@ void TakeLarger(THeifCanvas& largest, const THeifCanvas& size) {
   largest.Height = std::max(largest.Height, size.Height);
 }
 
+// The properties of item `item` in the order of its associations.
+std::vector<TBox> PropertiesOf(const std::vector<std::uint8_t>& meta, std::uint32_t item) {
+  std::vector<TBox> properties;
+  if (meta.size() < 4) return properties;
+  TBox iprp, ipco, ipma;
+  ForEachBox(meta.data() + 4, meta.size() - 4, [&](const TBox& box) {
+    if (Is(box, "iprp")) iprp = box;
+    return iprp.Body != nullptr;
+  });
+  if (iprp.Body == nullptr) return properties;
+  ForEachBox(iprp.Body, iprp.Size, [&](const TBox& box) {
+    if (Is(box, "ipco") && ipco.Body == nullptr) ipco = box;
+    else if (Is(box, "ipma") && ipma.Body == nullptr) ipma = box;
+    return false;
+  });
+  if (ipco.Body == nullptr || ipma.Body == nullptr) return properties;
+  std::vector<TBox> all;
+  ForEachBox(ipco.Body, ipco.Size, [&](const TBox& box) {
+    all.push_back(box);
+    return all.size() >= 0x7FFF;
+  });
+  TReader r(ipma.Body, ipma.Size);
+  const unsigned version = static_cast<unsigned>(r.Number(1));
+  const bool wideIndex = (r.Number(3) & 1) != 0;
+  const std::uint64_t entries = r.Number(4);
+  for (std::uint64_t i = 0; i < entries && r.Ok(); ++i) {
+    const std::uint64_t id = r.Number(version < 1 ? 2 : 4);
+    const std::uint64_t count = r.Number(1);
+    for (std::uint64_t a = 0; a < count && r.Ok(); ++a) {
+      const std::uint64_t index = r.Number(wideIndex ? 2 : 1) & (wideIndex ? 0x7FFF : 0x7F);
+      if (id == item && index > 0 && index <= all.size()) properties.push_back(all[index - 1]);
+    }
+    if (id == item) break;
+  }
+  return properties;
+}
+
 }  // namespace
+
+std::optional<THeifCanvas> HeifShownSize(const TPictureSource& source, std::uint32_t item) {
+  // The transformations apply in the order of the associations, to the stated size wherever
+  // it stands among them: the last crop, turned by the quarter turns after it.
+  std::optional<THeifCanvas> stated, crop;
+  bool turned = false;
+  const std::vector<std::uint8_t> meta = MetaBox(source);  // the properties point into it
+  for (const TBox& box : PropertiesOf(meta, item)) {
+    TReader r(box.Body, box.Size);
+    if (Is(box, "ispe") && !stated) {
+      r.Skip(4);
+      const auto width = static_cast<std::uint32_t>(r.Number(4));
+      const auto height = static_cast<std::uint32_t>(r.Number(4));
+      if (r.Ok()) stated = THeifCanvas{width, height};
+    } else if (Is(box, "clap")) {
+      const std::uint64_t widthN = r.Number(4), widthD = r.Number(4), heightN = r.Number(4), heightD = r.Number(4);
+      if (!r.Ok() || widthD == 0 || heightD == 0) return std::nullopt;
+      // The nearest whole pixels.
+      crop = THeifCanvas{static_cast<std::uint32_t>((widthN + widthD / 2) / widthD),
+                         static_cast<std::uint32_t>((heightN + heightD / 2) / heightD)};
+      turned = false;
+    } else if (Is(box, "irot")) {
+      if ((r.Number(1) & 1) != 0 && r.Ok()) turned = !turned;
+    }
+  }
+  if (!stated) return std::nullopt;
+  THeifCanvas size = crop ? *crop : *stated;
+  if (turned) std::swap(size.Width, size.Height);
+  return size;
+}
 
 std::optional<THeifCanvas> HeifDerivedCanvas(const TPictureSource& source, std::uint32_t item) {
   const std::vector<std::uint8_t> meta = MetaBox(source);

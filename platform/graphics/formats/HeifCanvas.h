@@ -20,6 +20,11 @@ struct THeifCanvas {
 // EInvalidGraphic.
 std::optional<THeifCanvas> HeifDerivedCanvas(const TPictureSource& source, std::uint32_t item);
 
+// The size item `item` is shown at: its stated size (ispe) cropped (clap) and turned (irot) in
+// the order of its associations. libheif gives the stated size when it stands after the
+// transformations. Nothing when the item states no size.
+std::optional<THeifCanvas> HeifShownSize(const TPictureSource& source, std::uint32_t item);
+
 // The sizes a file states for its pictures (ispe) against the sizes their coded streams carry
 // (the HEVC sequence parameter set, the AV1 sequence header's largest frame), each the largest
 // of the file's. A decoder allocates by the coded size whatever the file states.

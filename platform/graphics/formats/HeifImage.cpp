@@ -81,9 +81,17 @@ struct HeifFile {
     heif_image_handle* handle = nullptr;
     Check(heif_context_get_primary_image_handle(Context.get(), &handle));
     Primary.reset(handle);
-    // The size as shown: libheif gives it with the rotation applied.
-    Width = heif_image_handle_get_width(handle);
-    Height = heif_image_handle_get_height(handle);
+    // The size as shown, crop and rotation applied.
+    heif_item_id primary = 0;
+    Check(heif_context_get_primary_image_ID(Context.get(), &primary));
+    if (const auto shown = pipsnip::detail::HeifShownSize(source, primary);
+        shown && shown->Width <= 0x7FFFFFFF && shown->Height <= 0x7FFFFFFF) {
+      Width = static_cast<int>(shown->Width);
+      Height = static_cast<int>(shown->Height);
+    } else {
+      Width = heif_image_handle_get_width(handle);
+      Height = heif_image_handle_get_height(handle);
+    }
     if (Width <= 0 || Height <= 0) RaiseDamaged("HEIF", "no picture size");
   }
 
@@ -145,7 +153,7 @@ bool THeifImage::IsHeif(const std::uint8_t* data, std::size_t size) {
 TSourceHeader THeifImage::ReadHeader(const TPictureSource& source) {
   HeifFile file(source);
   TSourceHeader header;
-  // libheif turns and mirrors the picture itself (irot, imir): it comes upright.
+  // libheif crops, turns and mirrors the picture itself (clap, irot, imir): it comes upright.
   header.Width = file.Width;
   header.Height = file.Height;
   const heif_color_profile_type type = heif_image_handle_get_color_profile_type(file.Primary.get());
@@ -179,10 +187,12 @@ void THeifImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   }
   int stride = 0;
   const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-  if (plane == nullptr || heif_image_get_width(image.get(), heif_channel_interleaved) < area.Right ||
-      heif_image_get_height(image.get(), heif_channel_interleaved) < area.Bottom) {
-    RaiseDamaged("HEIF", "decoded picture too small");
+  // A picture of another size than the file states would come out cut or shifted.
+  if (plane == nullptr || heif_image_get_width(image.get(), heif_channel_interleaved) != file.Width ||
+      heif_image_get_height(image.get(), heif_channel_interleaved) != file.Height) {
+    RaiseDamaged("HEIF", "decoded picture of another size than stated");
   }
+  if (area.Right > file.Width || area.Bottom > file.Height) RaiseDamaged("HEIF", "size changed");
   const int bytes = alpha ? 4 : 3;
   std::vector<std::uint8_t> bgra(static_cast<std::size_t>(area.Width()) * 4);
   for (int y = 0; y < area.Height(); ++y) {

@@ -12,6 +12,8 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpCodec.h"
+#include "platform/graphics/PictureSource.h"
 #include "platform/graphics/formats/GifImage.h"
 #include "platform/graphics/formats/HeifImage.h"
 #include "platform/graphics/formats/JPEGImage.h"
@@ -98,6 +100,17 @@ std::unique_ptr<TGraphic> CopyOf(const TGraphic& graphic) {
   return copy;
 }
 
+// A bitmap file whose pixels carry alpha is shown laid on white, as a transparent picture of
+// any other format is; the bitmap itself keeps the file's colours for those who read its pixels.
+std::unique_ptr<TGraphic> OntoWhiteIfTransparent(const std::string& fileName, std::unique_ptr<TGraphic> graphic) {
+  TFileStream stream(fileName, fmOpenRead);
+  const pipsnip::detail::BmpFile file(TPictureSource::FromStream(stream));
+  if (!file.DeclaresAlpha()) return graphic;
+  auto bitmap = std::make_unique<TBitmap>(file.Width(), file.Height(), file.Format());
+  file.ReadArea(Rect(0, 0, file.Width(), file.Height()), *bitmap, true);
+  return bitmap;
+}
+
 }  // namespace
 
 TPicture::TPicture() = default;
@@ -181,6 +194,7 @@ void TPicture::LoadFromFile(const std::string& fileName) {
   }
   auto graphic = CreateGraphic(className);
   graphic->LoadFromFile(fileName);
+  if (className == "TBitmap") graphic = OntoWhiteIfTransparent(fileName, std::move(graphic));
   Replace(std::move(graphic));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PictureSource.h"
 #include "platform/graphics/formats/DecodeBudget.h"
@@ -17,12 +18,13 @@ using pipsnip::detail::RaiseDamaged;
 namespace {
 
 // Warnings after which libtiff goes on with part of the picture missing (a strip or a tile cut
-// short, JPEG data replaced by grey, a fax line ended early): the picture would come out
-// damaged, so they are errors. Other warnings (unknown tags, odd but readable fields) are not.
+// short, JPEG data replaced by grey, a fax line ended early or run past the width): the picture
+// would come out damaged, so they are errors. Other warnings (unknown tags, odd but readable
+// fields) are not.
 bool MeansMissingData(const std::string& text) {
   if (text.find("extraneous bytes") != std::string::npos) return false;
   for (const char* sign : {"Premature", "premature", "Corrupt JPEG data", "Read error", "Not enough data",
-                           "Missing data", "Bad code word"}) {
+                           "Missing data", "Bad code word", "Line length mismatch"}) {
     if (text.find(sign) != std::string::npos) return true;
   }
   return false;
@@ -123,6 +125,13 @@ class TiffReader {
   std::string FError;
 };
 
+// libtiff's RGBA reader says "Sorry, can not handle ..." of sound pictures it does not read
+// (samples of 12 or 32 bits, some colour spaces); anything else it finds is damage.
+[[noreturn]] void Refuse(const std::string& message) {
+  if (message.starts_with("Sorry")) throw EInvalidGraphic::Unsupported("TIFF", message);
+  RaiseDamaged("TIFF", message);
+}
+
 }  // namespace
 
 bool TTiffImage::IsTiff(const std::uint8_t* data, std::size_t size) {
@@ -173,10 +182,10 @@ void TTiffImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   }
   if (area.Right > size.cx || area.Bottom > size.cy) RaiseDamaged("TIFF", "size changed");
   char message[1024] = "";
-  if (!TIFFRGBAImageOK(reader.FTiff, message)) RaiseDamaged("TIFF", message);
+  if (!TIFFRGBAImageOK(reader.FTiff, message)) Refuse(message);
   TIFFRGBAImage image{};
   // Stopping on the first error: damaged strips or tiles are an error, never left grey.
-  if (!TIFFRGBAImageBegin(&image, reader.FTiff, 1, message)) RaiseDamaged("TIFF", message);
+  if (!TIFFRGBAImageBegin(&image, reader.FTiff, 1, message)) Refuse(message);
   // The rows as stored, from the area's top-left corner on; only the strips or tiles
   // that hold them are read.
   image.req_orientation = image.orientation;

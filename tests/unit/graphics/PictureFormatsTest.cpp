@@ -94,6 +94,26 @@ TEST(PictureFormats, LosslessPicturesGiveTheScenesPixels) {
   }
 }
 
+TEST(PictureFormats, FaxPicturesOfEveryWidth) {
+  for (const char* width : {"1", "13", "590", "799"}) {
+    SCOPED_TRACE(width);
+    const std::string name = std::string("tiff-g4-") + width;
+    TPicture reference;
+    reference.LoadFromFile((kPictures / (name + ".png")).string());
+    TPicture picture;
+    picture.LoadFromFile((kPictures / (name + ".tif")).string());
+    ASSERT_EQ(picture.Width(), reference.Width());
+    ASSERT_EQ(picture.Height(), 443);
+    const int w = picture.Width();
+    auto expected = Drawn(*reference.Graphic(), 0, 0, w, 443);
+    EXPECT_EQ(Differing(*expected, 0, 0, *Drawn(*picture.Graphic(), 0, 0, w, 443), w, 443), 0);
+    TPicture part;
+    part.LoadFromFile((kPictures / (name + ".tif")).string());
+    const int left = w / 3, partWidth = std::max(1, w / 2);
+    EXPECT_EQ(Differing(*expected, left, 100, *Drawn(*part.Graphic(), -left, -100, partWidth, 50), partWidth, 50), 0);
+  }
+}
+
 TEST(PictureFormats, TransparencyLiesOnWhite) {
   for (const char* file : {"png-alpha.png", "webp-lossless-alpha.webp", "tiff-alpha.tif", "gif-transparent.gif"}) {
     SCOPED_TRACE(file);
@@ -164,6 +184,31 @@ TEST(PictureFormats, HeifPicturesAboveTheDecodingLimitAreRefusedWhenDrawn) {
       EXPECT_NE(e.Message().find(c.size), std::string::npos) << e.Message();
     }
   }
+}
+
+// Every combination of clean-aperture crop, rotation and mirroring, in HEIC and AVIF, with the
+// transformations after the stated size and before it, drawn as libheif itself decodes it with
+// the transformations applied; a part as in the whole.
+TEST(PictureFormats, HeifCropsTurnsAndMirrorsAsLibheifAppliesThem) {
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(kPictures / "heif-transformed")) {
+    if (entry.path().extension() == ".png") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    TPicture reference;
+    reference.LoadFromFile(fs::path(entry.path()).replace_extension(".png").string());
+    TPicture picture;
+    picture.LoadFromFile(entry.path().string());
+    ASSERT_EQ(picture.Width(), reference.Width());
+    ASSERT_EQ(picture.Height(), reference.Height());
+    const int width = picture.Width(), height = picture.Height();
+    auto expected = Drawn(*reference.Graphic(), 0, 0, width, height);
+    EXPECT_EQ(Differing(*expected, 0, 0, *Drawn(*picture.Graphic(), 0, 0, width, height), width, height), 0);
+    TPicture part;
+    part.LoadFromFile(entry.path().string());
+    EXPECT_EQ(Differing(*expected, 31, 17, *Drawn(*part.Graphic(), -31, -17, 40, 50), 40, 50), 0);
+  }
+  EXPECT_EQ(files, 2 * 23 * 2);
 }
 
 // Grey pictures with a grey profile (a linear curve): the levels go through the profile, as the

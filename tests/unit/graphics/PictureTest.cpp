@@ -207,3 +207,39 @@ TEST(Picture, JpegIsReadFromItsFileAtEachDrawNotCopied) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 40; ++x) ASSERT_EQ(first.GetPixel(x, y), second.GetPixel(x, y));
 }
+
+// A 32-bit bitmap file with colour masks and an alpha mask (a V4 header): the picture shows
+// it laid on white; the bitmap read alone keeps the file's colours; without an alpha mask the
+// same pixels are opaque.
+TEST(Picture, BitmapFileWithAnAlphaMaskIsShownOnWhite) {
+  const auto bmp = [](bool alphaMask) {
+    std::vector<std::uint8_t> b(14 + 108 + 3 * 4, 0);
+    const auto put = [&b](std::size_t at, std::uint32_t v) {
+      for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put(10, 14 + 108);
+    put(14, 108), put(18, 3), put(22, 1), b[26] = 1, b[28] = 32, put(30, 3);
+    put(54, 0x00FF0000), put(58, 0x0000FF00), put(62, 0x000000FF), put(66, alphaMask ? 0xFF000000 : 0);
+    // Red clear, red opaque, blue half covered.
+    put(122, 0x00FF0000), put(126, 0xFFFF0000), put(130, 0x800000FF);
+    put(2, static_cast<std::uint32_t>(b.size()));
+    return b;
+  };
+  const auto dir = TestFolder();
+  WriteFile(dir + "/alpha.bmp", bmp(true));
+  WriteFile(dir + "/opaque.bmp", bmp(false));
+  const auto shown = [](const std::string& path) {
+    TPicture picture;
+    picture.LoadFromFile(path);
+    TBitmap target(3, 1, pf24bit);
+    target.Canvas()->Draw(0, 0, picture.Graphic());
+    return std::vector<TColor>{target.GetPixel(0, 0), target.GetPixel(1, 0), target.GetPixel(2, 0)};
+  };
+  EXPECT_EQ(shown(dir + "/alpha.bmp"), (std::vector<TColor>{clWhite, clRed, RGB(127, 127, 255)}));
+  EXPECT_EQ(shown(dir + "/opaque.bmp"), (std::vector<TColor>{clRed, clRed, clBlue}));
+  TBitmap bitmap;
+  bitmap.LoadFromFile(dir + "/alpha.bmp");
+  EXPECT_EQ(bitmap.GetPixel(0, 0), clRed);
+  EXPECT_EQ(bitmap.GetPixel(2, 0), clBlue);
+}
