@@ -12,14 +12,8 @@ build=${1:-build/release}
 runs=${2:-11}
 quick=${3:-}
 program=$build/app/pipsnip-heart
-for tool in "$program" /usr/bin/convert /usr/bin/djpeg /usr/bin/cjpeg /usr/bin/python3; do
-  [ -x "$tool" ] || { echo "missing: $tool (build the heart edition; scripts/setup.sh installs the rest)" >&2; exit 2; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export PIPSNIP_BACKEND=headless PIPSNIP_MINUTE=45
-unset DISPLAY WAYLAND_DISPLAY
+. "$here/whole_run.sh"
+require_bench_tools "$program" /usr/bin/convert /usr/bin/djpeg /usr/bin/cjpeg /usr/bin/python3
 
 # Inputs: name width height [extra convert options].
 inputs=("s400x300 400 300")
@@ -29,9 +23,7 @@ inputs=("s400x300 400 300")
   "p3840x2400 3840 2400 -interlace Plane")
 for input in "${inputs[@]}"; do
   read -r name w h extra <<<"$input"
-  # Plasma at a quarter of the size, enlarged, with a little noise: smooth fields and detail.
-  convert -seed 7 -size "$((w / 4))x$((h / 4))" plasma:fractal -resize "${w}x${h}!" \
-    -attenuate 0.3 +noise Gaussian -quality 92 $extra "$work/$name.jpg"
+  plasma_picture "$work/$name.jpg" "$w" "$h" $extra
 done
 
 sample() {  # sample <file> <command...>: one run; appends "cpu wall" (seconds) to file

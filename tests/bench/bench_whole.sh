@@ -16,14 +16,8 @@ runs=${2:-9}
 quick=${3:-}
 program=$build/app/pipsnip-heart
 convert=/usr/bin/convert
-for tool in "$program" "$convert" /usr/bin/vips /usr/bin/time; do
-  [ -x "$tool" ] || { echo "missing: $tool (build the heart edition; scripts/setup.sh installs the rest)" >&2; exit 2; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export PIPSNIP_BACKEND=headless PIPSNIP_MINUTE=45
-unset DISPLAY WAYLAND_DISPLAY
+. "$here/whole_run.sh"
+require_bench_tools "$program" "$convert" /usr/bin/vips /usr/bin/time
 
 # Inputs: name width height format [extra convert options].
 inputs=("s400x300 400 300 jpg")
@@ -34,9 +28,7 @@ inputs=("s400x300 400 300 jpg")
   "b4000x3000 4000 3000 bmp -type TrueColor")
 for input in "${inputs[@]}"; do
   read -r name w h ext extra <<<"$input"
-  # Plasma at a quarter of the size, enlarged, with a little noise: smooth fields and detail.
-  "$convert" -seed 7 -size "$((w / 4))x$((h / 4))" plasma:fractal -resize "${w}x${h}!" \
-    -attenuate 0.3 +noise Gaussian -quality 92 $extra "$work/$name.$ext"
+  plasma_picture "$work/$name.$ext" "$w" "$h" $extra
 done
 "$convert" "$here/../../editions/heart/mask.bmp" -fill white +opaque '#FF00FF' \
   -fill black -opaque '#FF00FF' "$work/mask.png"
