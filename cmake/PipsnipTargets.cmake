@@ -34,6 +34,10 @@ if(PIPSNIP_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# A layer's sources compiled a batch to one compiler run: most of the build's time goes into
+# reading the same headers again for every file. 0 compiles each file on its own.
+set(PIPSNIP_UNITY_BATCH 8 CACHE STRING "Sources of a layer library compiled together (0: each alone)")
+
 # pipsnip_layer(<target> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
 # A static library from every .cpp below the calling folder (subfolders that hold a
 # CMakeLists.txt of their own are left to it). Includes are written from the project root.
@@ -45,6 +49,9 @@ function(pipsnip_layer target)
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
+    if(PIPSNIP_UNITY_BATCH GREATER 0)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PIPSNIP_UNITY_BATCH})
+    endif()
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   else()

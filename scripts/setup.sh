@@ -10,8 +10,8 @@ set -euo pipefail
 # use (window managers, compositors, screen grabbers, peers for the benchmarks) belongs to
 # `tests`. One package a line, under the group it serves.
 programs=(
-  # compiler and build tools (build.sh uses ccache when it is there)
-  build-essential
+  # compiler and build tools (build.sh uses ccache when it is there); Ninja builds, so no make
+  g++
   cmake
   ninja-build
   pkg-config
@@ -42,9 +42,9 @@ programs=(
   xdg-utils
   # the message catalogues: msgfmt builds them
   gettext
-  # the beep: a sound of the desktop's sound theme through its sound server
+  # the beep: a sound of the desktop's sound theme through its sound server; a desktop with
+  # one has libcanberra-pulse already, and without it the programs ring the display's bell
   libcanberra-dev
-  libcanberra-pulse
   sound-theme-freedesktop
 )
 
@@ -101,6 +101,8 @@ tests=(
   grim
   pulseaudio
   pulseaudio-utils
+  # libcanberra's bridge to PulseAudio: it needs the sound server itself, some 70 packages
+  libcanberra-pulse
 )
 
 case "${1:-tests}" in

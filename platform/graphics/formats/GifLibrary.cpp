@@ -18,4 +18,5 @@ FORWARD(int, DGifGetExtensionNext, (GifFileType * gif, GifByteType** extension),
 FORWARD(int, DGifExtensionToGCB, (const size_t length, const GifByteType* extension, GraphicsControlBlock* gcb),
         (length, extension, gcb))
 FORWARD(const char*, GifErrorString, (int error), (error))
+#undef FORWARD
 }

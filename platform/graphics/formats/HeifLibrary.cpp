@@ -34,4 +34,5 @@ FORWARD(int, heif_image_get_height, (const heif_image* i, heif_channel c), (i, c
 FORWARD(int, heif_image_get_decoding_warnings,
         (heif_image * i, int first, heif_error* out, int count), (i, first, out, count))
 FORWARD(const uint8_t*, heif_image_get_plane_readonly, (const heif_image* i, heif_channel c, int* stride), (i, c, stride))
+#undef FORWARD
 }

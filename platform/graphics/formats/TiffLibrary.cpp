@@ -32,6 +32,7 @@ FORWARD(void, TIFFRGBAImageEnd, (TIFFRGBAImage * image), (image))
 FORWARD(int, TIFFIsTiled, (TIFF * t), (t))
 FORWARD(tmsize_t, TIFFTileSize, (TIFF * t), (t))
 FORWARD(int, TIFFReadBufferSetup, (TIFF * t, void* buffer, tmsize_t size), (t, buffer, size))
+#undef FORWARD
 
 // Variadic: passed on as a list.
 int TIFFGetField(TIFF* t, uint32_t tag, ...) {
