@@ -186,6 +186,11 @@ void TTiffImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   TIFFRGBAImage image{};
   // Stopping on the first error: damaged strips or tiles are an error, never left grey.
   if (!TIFFRGBAImageBegin(&image, reader.FTiff, 1, message)) Refuse(message);
+  // Ended on every way out: a refusal of the area below would leak libtiff's tables.
+  struct TEnd {
+    TIFFRGBAImage& Image;
+    ~TEnd() { TIFFRGBAImageEnd(&Image); }
+  } end{image};
   // The rows as stored, from the area's top-left corner on; only the strips or tiles
   // that hold them are read.
   image.req_orientation = image.orientation;
@@ -204,7 +209,6 @@ void TTiffImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(rasterWidth) * height);
   reader.ForgetWarnings();
   const int done = TIFFRGBAImageGet(&image, raster.data(), rasterWidth, height);
-  TIFFRGBAImageEnd(&image);
   if (!done || reader.Failed()) reader.Fail("cannot decode");
   for (std::uint32_t y = 0; y < height; ++y) {
     const std::uint32_t* in = raster.data() + static_cast<std::size_t>(y) * rasterWidth + skip;
