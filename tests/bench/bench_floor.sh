@@ -38,15 +38,6 @@ with open(sys.argv[1], "a") as out:
     out.write("%.5f %.5f\n" % (use.ru_utime + use.ru_stime, wall))
 ' "$@"
 }
-square() {  # the middle square of a w x h picture, at most 600 x 600: side, left, top
-  side=$(( $1 < $2 ? $1 : $2 ))
-  side=$(( side < 600 ? side : 600 ))
-  left=$(( ($1 - side) / 2 ))
-  top=$(( ($2 - side) / 2 ))
-}
-median() {  # median of column $2 of file $1
-  sort -g -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
-}
 floor_commands() {  # the two floor commands for picture $1 of w x h ($2, $3)
   square "$2" "$3"
   decode="djpeg -crop ${side}x${side}+${left}+${top} -ppm -outfile $work/square.ppm $1"

@@ -50,15 +50,6 @@ sample2() {
   awk -v a="$a" -v b="$b" 'BEGIN { split(a, x, " "); split(b, y, " ");
     printf "%.4f %.4f %d\n", x[1] + y[1], x[2] + y[2], (x[3] > y[3] ? x[3] : y[3]) }' >>"$file"
 }
-square() {  # the middle square of a w x h picture, at most 600 x 600: side, left, top
-  side=$(( $1 < $2 ? $1 : $2 ))
-  side=$(( side < 600 ? side : 600 ))
-  left=$(( ($1 - side) / 2 ))
-  top=$(( ($2 - side) / 2 ))
-}
-median() {  # median of column $2 of file $1
-  sort -g -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
-}
 
 for input in "${inputs[@]}"; do
   read -r name w h ext _ <<<"$input"

@@ -22,3 +22,13 @@ plasma_picture() {
   /usr/bin/convert -seed 7 -size "$((w / 4))x$((h / 4))" plasma:fractal -resize "${w}x${h}!" \
     -attenuate 0.3 +noise Gaussian -quality 92 "$@" "$file"
 }
+
+square() {  # the middle square of a w x h picture, at most 600 x 600: side, left, top
+  side=$(( $1 < $2 ? $1 : $2 ))
+  side=$(( side < 600 ? side : 600 ))
+  left=$(( ($1 - side) / 2 ))
+  top=$(( ($2 - side) / 2 ))
+}
+median() {  # median of column $2 of file $1
+  sort -g -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
+}
