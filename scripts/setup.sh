@@ -121,7 +121,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
   export DEBIAN_FRONTEND=noninteractive
   $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # dpkg syncs every file it unpacks; on disks where a sync costs milliseconds that alone takes
+  # minutes for Qt and Mesa. Without the syncs, as Debian's container images install: a crash
+  # mid-install is mended by running this again.
+  $sudo apt-get install -y -qq --no-install-recommends \
+    -o Dpkg::Options::=--force-unsafe-io "${missing[@]}" >/dev/null
 fi
 
 if [ "${1:-tests}" = tests ]; then
