@@ -4,7 +4,7 @@
 #   asan     clang, AddressSanitizer + LeakSanitizer + UBSan, with the libFuzzer targets
 # Arguments after the flavour go to `cmake --build` (e.g. --target pipsnip-heart).
 # PIPSNIP_TESTS=ON|OFF|AUTO: whether the folder has the tests; AUTO (the default) has them
-# when GoogleTest is installed, ON stops with an error when it is not.
+# when the tests' packages are installed, ON stops with an error when it is not.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
