@@ -3,6 +3,8 @@
 # named): the JPEG slides in and is saved, the window goes back beyond its edge, the BMP slides in
 # and is saved, the one that is no picture is skipped; then one report, a line per picture, with
 # the warning icon, above the window and seen on the screen; Enter ends the run with status 1.
+# The slides are judged from the screen's pixels: the window's middle row must be what the
+# screen shows there.
 # Arguments: the program, programprobe, then the window manager and, with "stalled", the manager
 # stopped for a moment once the first file is saved, as on a busy desktop: the window it lets go
 # late must still be seen sliding in.
@@ -28,20 +30,22 @@ second="$pics/ルビナ ～ ハート　絵.jpg"
 PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg" "$pics/メモ.jpg" "$pics/ハート　絵.BMP"
 window=$(wait_for_window "ルビナでカット！" 15 --onlyvisible)
 
-# Until the window is gone: its left edge, and which files are there.
+# Until the window is gone: its left edge, whether the screen shows it, and which files are there.
 "$probe" track "$window" "${stall[@]}" "$first" "$second" >"$E2E_TMP/samples" 2>&1 &
 E2E_PIDS+=($!)
 box=$(wait_for_window "$title" 30)
-# The first slide under way with nothing saved; after the first file, the window back beyond
-# the left edge, then on its way in again; then the second file.
+# The first slide under way and on the screen with nothing saved; after the first file, the
+# window back beyond the left edge, then on its way in again and on the screen; then the
+# second file.
 seen=$(awk '
-  s == 0 && $2 == 0 && $1 < 700 { s = 1 }
-  s == 1 && $2 == 1 && $3 == 0 && $1 < 0 { s = 2 }
-  s == 2 && $2 == 1 && $3 == 0 && $1 >= 0 && $1 < 700 { s = 3 }
-  s == 3 && $3 == 1 { s = 4 }
-  END { print s }' "$E2E_TMP/samples")
+  s == 0 && $2 == 1 && $3 == 0 && $1 < 700 { s = 1 }
+  s == 1 && $3 == 1 && $4 == 0 && $1 < 0 { s = 2 }
+  s == 2 && $2 == 1 && $3 == 1 && $4 == 0 && $1 >= 0 && $1 < 700 { s = 3 }
+  s == 3 && $4 == 1 { s = 4 }
+  END { print s + 0 }' "$E2E_TMP/samples")
 [ "$seen" -eq 4 ] || { tail -n 60 "$E2E_TMP/samples"; fail "the slides were not seen in turn (stage $seen of 4)"; }
-echo "two slides in turn, each file saved before the next slide ($(wc -l <"$E2E_TMP/samples") samples)"
+echo "two slides seen in turn, each file saved before the next slide ($(wc -l <"$E2E_TMP/samples") samples," \
+  "$(awk '$2 == 1' "$E2E_TMP/samples" | wc -l) showing the window)"
 
 poll 10 "the report is not above the program's window" stacked_above "$box" "$window"
 see_box "$box" "the report"

@@ -11,8 +11,9 @@
 //                      least); a negative x counts from the window's right edge
 //   programprobe track <window id> [stall=<pid>] <file...>
 //                      prints the window's left edge on the screen while it is viewable, then
-//                      1 or 0 for each file (there or not), each time one of these changes,
-//                      until the window is gone; it
+//                      1 when the screen shows the window's own middle row there (0 when a
+//                      compositor paints something else), then 1 or 0 for each file (there or
+//                      not), each time one of these changes, until the window is gone; it
 //                      samples far more often than a tool started per sample could. With a
 //                      pid (a window manager's), stops that process for 1 s the moment the
 //                      first file is there, as a busy desktop can stall its manager
@@ -20,6 +21,7 @@
 #include <sys/stat.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -81,6 +83,41 @@ int Click(xcb_window_t window, int x, int y, double seconds) {
   return 0;
 }
 
+// One row of a drawable's pixels, x and width in its own coordinates; empty when unreadable.
+std::vector<std::uint32_t> Row(xcb_connection_t* c, xcb_drawable_t drawable, int x, int y, int width) {
+  std::vector<std::uint32_t> row;
+  if (width <= 0) return row;
+  xcb_get_image_reply_t* image = xcb_get_image_reply(
+      c,
+      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                    static_cast<std::uint16_t>(width), 1, ~0u),
+      nullptr);
+  if (image == nullptr) return row;
+  if (xcb_get_image_data_length(image) >= width * 4) {
+    row.resize(static_cast<std::size_t>(width));
+    std::memcpy(row.data(), xcb_get_image_data(image), row.size() * 4);
+    for (std::uint32_t& pixel : row) pixel &= 0xffffffu;
+  }
+  std::free(image);
+  return row;
+}
+
+// Whether the screen shows the window: its own middle row (what it drew, which a compositor
+// keeps apart) against the root's pixels at the same place, the part on the screen only. A
+// compositor that paints the window under another, or not yet, shows other pixels there.
+bool Seen(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, int left, int top, int width, int height) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const int y = height / 2;
+  if (top + y < 0 || top + y >= screen->height_in_pixels) return false;
+  const int from = std::max(0, -left), to = std::min(width, screen->width_in_pixels - left);
+  const std::vector<std::uint32_t> own = Row(c, window, from, y, to - from);
+  const std::vector<std::uint32_t> shown = Row(c, root, left + from, top + y, to - from);
+  if (own.empty() || own.size() != shown.size()) return false;
+  std::size_t same = 0;
+  for (std::size_t i = 0; i < own.size(); ++i) same += own[i] == shown[i];
+  return same * 10 >= own.size() * 9;
+}
+
 int Track(xcb_window_t window, pid_t stall, char** files, int count) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) return 1;
@@ -113,10 +150,14 @@ int Track(xcb_window_t window, pid_t stall, char** files, int count) {
     // On the screen: a window manager that takes the window over puts it into a frame.
     xcb_translate_coordinates_reply_t* at =
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, g->root, 0, 0), nullptr);
-    std::free(g);
-    if (at == nullptr) break;
+    if (at == nullptr) {
+      std::free(g);
+      break;
+    }
     std::string line = std::to_string(at->dst_x);
+    line += Seen(c, window, g->root, at->dst_x, at->dst_y, g->width, g->height) ? " 1" : " 0";
     std::free(at);
+    std::free(g);
     for (int i = 0; i < count; ++i) {
       struct stat info {};
       line += ::stat(files[i], &info) == 0 ? " 1" : " 0";
