@@ -57,9 +57,11 @@ run() {
 }
 
 # step <n>: the slide's step in device pixels, when every move seen is a whole number of them
-# (a busy machine may show two steps as one); else the moves seen.
+# (a busy machine may show two steps as one); else the moves seen. The probe's lines also change
+# when only what the screen shows changes: the positions are counted, from the third on.
 step() {
-  awk 'NR > 2 && $1 != last { d[++n] = $1 - last; if (!min || d[n] < min) min = d[n] } { last = $1 }
+  awk 'k && $1 == last { next }
+    { if (++k > 2) { d[++n] = $1 - last; if (!min || d[n] < min) min = d[n] } last = $1 }
     END { for (i = 1; i <= n; i++) if (d[i] % min) bad = 1
           if (bad || !n) { for (i = 1; i <= n; i++) printf "%d ", d[i] } else print min }' "$E2E_TMP/track-$1"
 }
