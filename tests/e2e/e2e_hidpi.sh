@@ -38,10 +38,22 @@ run() {
   local scale=$1 n=${1//./} window box X Y WIDTH HEIGHT
   QT_SCALE_FACTOR=$scale PIPSNIP_MINUTE=45 start_program "$program" "$picture"
   window=$(wait_for_window "ルビナでカット！" 15 --onlyvisible)
+  # The program is held until the probe sees the window, so that a busy machine cannot let the
+  # slide end before the probe starts.
+  kill -STOP "$E2E_PROGRAM"
   "$probe" track "$window" >"$E2E_TMP/track-$n" 2>&1 &
   E2E_PIDS+=($!)
-  box=$(wait_for_window "$title")
-  geometry "$box"
+  poll 10 "the probe does not see the window" test -s "$E2E_TMP/track-$n"
+  kill -CONT "$E2E_PROGRAM"
+  # The report is measured once it is shown and its size has settled: Qt may create it at
+  # another size before it lays it out.
+  box=$(wait_for_window "$title" 15 --onlyvisible)
+  local last= deadline=$((SECONDS + 10))
+  until geometry "$box" && [ "$WIDTH" = "$last" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the report's size does not settle"
+    last=$WIDTH
+    sleep 0.05
+  done
   printf -v "BOX_$n" %s "$WIDTH"
   # The report is moved off the window, so that the whole window shows.
   xdotool windowmove "$box" 0 0
