@@ -33,7 +33,7 @@ measure() {
 printf '%-34s %8s %8s %6s %10s %10s %6s\n' file "prog s" "prog MiB" status "magick s" "magick MiB" status
 for name in empty-scans.jpg large-png-million-wide.png large-png-20000-grey.png large-webp-lossless-nothing.webp \
   heic-coded-larger.heic avif-coded-larger.avif large-gif-20000-interlaced.gif large-tiff-deflate-strips.tif \
-  large-tiff-bilevel-200000-wide.tif rle8-bomb-cut.bmp ok-rle8-ends-at-once.bmp; do
+  large-tiff-bilevel-200000-wide.tif large-tiff-12-bit-million-wide.tif rle8-bomb-cut.bmp ok-rle8-ends-at-once.bmp; do
   mkdir "$tmp/run"
   cp "$in/$name" "$tmp/run/"
   read -r ours_s ours_m ours_status < <(measure "$program" "$tmp/run/$name")

@@ -243,6 +243,10 @@ def main():
     # so the rows of the middle square would take 240 MB; refused after the reader is set up,
     # before a row is decoded.
     files["large-tiff-bilevel-200000-wide.tif"] = tiff_one_row_repeated(200000, 2000, 1, bytes(200000 // 8))
+    # 12-bit samples, read strip by strip: a million wide, each row a deflated strip of 1.5 MB
+    # (all one stored row), so the middle square's rows would inflate 900 MB.
+    files["large-tiff-12-bit-million-wide.tif"] = tiff_one_row_repeated(
+        1000000, 2000, 12, zlib.compress(bytes(1000000 * 12 // 8), 9), compression=8)
     # Damage a library would let through: a bad CRC in the one IDAT chunk, which decoding leaves
     # before its end; palette indices beyond the palette.
     rows = zeros_deflated(3 * 1200, 1200)
@@ -259,6 +263,10 @@ def main():
         if struct.unpack("<H", jpeg_tiff[at:at + 2])[0] == 279:
             count = struct.unpack("<I", jpeg_tiff[at + 8:at + 12])[0]
     files["tiff-jpeg-strip-cut.tif"] = set_tiff_tag(jpeg_tiff, 279, count // 2)
+    # 12-bit samples, read strip by strip: the one deflated strip cut short.
+    deep = open(os.path.join(folder, "tiff-12-bit-source.tif"), "rb").read()
+    os.remove(os.path.join(folder, "tiff-12-bit-source.tif"))
+    files["tiff-12-bit-strip-cut.tif"] = set_tiff_tag(deep, 279, tiff_tag(deep, 279)[2] // 2)
     # Fax pictures: a G4 strip cut short; a G3 picture whose rows run past the width it states
     # (libtiff only warns of both).
     g4 = open(os.path.join(folder, "ok-tiff-g4-1181.tif"), "rb").read()
@@ -266,7 +274,8 @@ def main():
     g3 = open(os.path.join(folder, "fax-g3-source.tif"), "rb").read()
     os.remove(os.path.join(folder, "fax-g3-source.tif"))
     files["tiff-fax-line-too-long.tif"] = set_tiff_tag(g3, 256, 589)
-    # CMYK with JPEG compression stating 16-bit samples, which libtiff does not read.
+    # CMYK with JPEG compression stating 16-bit samples, which libtiff does not read (nor do
+    # ImageMagick and vips).
     cmyk = bytearray(open(os.path.join(folder, "cmyk-jpeg-source.tif"), "rb").read())
     os.remove(os.path.join(folder, "cmyk-jpeg-source.tif"))
     kind, count, offset, _ = tiff_tag(cmyk, 258)
