@@ -186,6 +186,18 @@ TEST(PictureFormats, DamagedDataAreAnErrorNeverGreyPixels) {
   }
 }
 
+// An animation whose container is cut short is refused when loaded, before a draw makes room
+// for its canvas.
+TEST(PictureFormats, AnAnimationCutShortIsRefusedWhenLoaded) {
+  const fs::path whole = kPictures / "webp-animated.webp";
+  TPicture picture;
+  picture.LoadFromFile(whole.string());
+  EXPECT_EQ(picture.Width(), 800);
+  const fs::path cut = Copy(whole, "animated.webp", fs::file_size(whole) * 6 / 10);
+  EXPECT_THROW(picture.LoadFromFile(cut.string()), EInvalidGraphic);
+  fs::remove(cut);
+}
+
 TEST(PictureFormats, LoadingReadsTheHeaderOnlyAndADrawDecodesWhatItShows) {
   // Cut to 60 %, a non-interlaced PNG still loads, and its top rows still draw.
   const fs::path cut = Copy(kPictures / "png-rgb.png", "cut.png", fs::file_size(kPictures / "png-rgb.png") * 6 / 10);
