@@ -3,7 +3,8 @@
 # larger than the stated one) through the whole heart edition, headless, against ImageMagick
 # cutting the middle 600 x 600 out of the same file in the same run: time, peak resident memory
 # and exit status of each (20 s at most). Goals: every file ends in under 1 s and under 100 MiB,
-# refused with one report saying what is wrong.
+# refused with one report saying what is wrong; the RLE bitmap stating 32767 x 32767 whose
+# stream ends at once is a sound picture of colour 0, whose middle is stamped.
 #   bash tests/bench/bench_bombs.sh [build folder]
 set -euo pipefail
 build=${1:-build/release}
@@ -31,7 +32,8 @@ measure() {
 
 printf '%-34s %8s %8s %6s %10s %10s %6s\n' file "prog s" "prog MiB" status "magick s" "magick MiB" status
 for name in empty-scans.jpg large-png-million-wide.png large-png-20000-grey.png large-webp-lossless-nothing.webp \
-  heic-coded-larger.heic avif-coded-larger.avif large-gif-20000-interlaced.gif large-tiff-deflate-strips.tif; do
+  heic-coded-larger.heic avif-coded-larger.avif large-gif-20000-interlaced.gif large-tiff-deflate-strips.tif \
+  large-tiff-bilevel-200000-wide.tif large-tiff-12-bit-million-wide.tif rle8-bomb-cut.bmp ok-rle8-ends-at-once.bmp; do
   mkdir "$tmp/run"
   cp "$in/$name" "$tmp/run/"
   read -r ours_s ours_m ours_status < <(measure "$program" "$tmp/run/$name")

@@ -161,6 +161,20 @@ def tiff_strips(width, height, rows_per_strip, strips, photometric=1, compressio
     return b"II*\0" + struct.pack("<I", ifd_at) + body + struct.pack("<H", n) + b"".join(entries) + b"\0" * 4 + arrays
 
 
+def tiff_one_row_repeated(width, height, bits, stored, compression=1):
+    """A grey TIFF of `bits`-bit samples and one row per strip, whose strips all point at the
+    same stored row (compressed or not): a few bytes stating a picture of any height."""
+    row_at = 8
+    arrays_at = row_at + len(stored) + (len(stored) & 1)
+    ifd_at = arrays_at + 8 * height
+    entries = [(256, 4, 1, width), (257, 4, 1, height), (258, 3, 1, bits), (259, 3, 1, compression),
+               (262, 3, 1, 1), (273, 4, height, arrays_at), (277, 3, 1, 1), (278, 4, 1, 1),
+               (279, 4, height, arrays_at + 4 * height), (284, 3, 1, 1)]
+    arrays = struct.pack("<%dI" % height, *[row_at] * height) + struct.pack("<%dI" % height, *[len(stored)] * height)
+    ifd = struct.pack("<H", len(entries)) + b"".join(struct.pack("<HHII", *e) for e in entries) + b"\0" * 4
+    return b"II*\0" + struct.pack("<I", ifd_at) + stored + b"\0" * (len(stored) & 1) + arrays + ifd
+
+
 def set_tiff_tag(data, tag, value):
     """Rewrites the single LONG or SHORT value of a tag in the first IFD of a little-endian TIFF."""
     out = bytearray(data)
@@ -224,6 +238,15 @@ def main():
     files["large-webp-lossless-nothing.webp"] = lossless_webp_of_nothing(16383, 16383)
     files["large-gif-20000-interlaced.gif"] = gif(20000, 20000, lzw_literals([0] * 1000), interlaced=True)
     files["large-tiff-deflate-strips.tif"] = tiff_strips(20000, 20000, 10000, [zeros_deflated(20000, 10000)] * 2)
+    # Bilevel, 200000 wide, its 2000 strips all one stored row: each strip is small, but
+    # libtiff's RGBA reader reads rows from their first column for depths other than 8 bits,
+    # so the rows of the middle square would take 240 MB; refused after the reader is set up,
+    # before a row is decoded.
+    files["large-tiff-bilevel-200000-wide.tif"] = tiff_one_row_repeated(200000, 2000, 1, bytes(200000 // 8))
+    # 12-bit samples, read strip by strip: a million wide, each row a deflated strip of 1.5 MB
+    # (all one stored row), so the middle square's rows would inflate 900 MB.
+    files["large-tiff-12-bit-million-wide.tif"] = tiff_one_row_repeated(
+        1000000, 2000, 12, zlib.compress(bytes(1000000 * 12 // 8), 9), compression=8)
     # Damage a library would let through: a bad CRC in the one IDAT chunk, which decoding leaves
     # before its end; palette indices beyond the palette.
     rows = zeros_deflated(3 * 1200, 1200)
@@ -240,6 +263,10 @@ def main():
         if struct.unpack("<H", jpeg_tiff[at:at + 2])[0] == 279:
             count = struct.unpack("<I", jpeg_tiff[at + 8:at + 12])[0]
     files["tiff-jpeg-strip-cut.tif"] = set_tiff_tag(jpeg_tiff, 279, count // 2)
+    # 12-bit samples, read strip by strip: the one deflated strip cut short.
+    deep = open(os.path.join(folder, "tiff-12-bit-source.tif"), "rb").read()
+    os.remove(os.path.join(folder, "tiff-12-bit-source.tif"))
+    files["tiff-12-bit-strip-cut.tif"] = set_tiff_tag(deep, 279, tiff_tag(deep, 279)[2] // 2)
     # Fax pictures: a G4 strip cut short; a G3 picture whose rows run past the width it states
     # (libtiff only warns of both).
     g4 = open(os.path.join(folder, "ok-tiff-g4-1181.tif"), "rb").read()
@@ -247,7 +274,8 @@ def main():
     g3 = open(os.path.join(folder, "fax-g3-source.tif"), "rb").read()
     os.remove(os.path.join(folder, "fax-g3-source.tif"))
     files["tiff-fax-line-too-long.tif"] = set_tiff_tag(g3, 256, 589)
-    # CMYK with JPEG compression stating 16-bit samples, which libtiff does not read.
+    # CMYK with JPEG compression stating 16-bit samples, which libtiff does not read (nor do
+    # ImageMagick and vips).
     cmyk = bytearray(open(os.path.join(folder, "cmyk-jpeg-source.tif"), "rb").read())
     os.remove(os.path.join(folder, "cmyk-jpeg-source.tif"))
     kind, count, offset, _ = tiff_tag(cmyk, 258)

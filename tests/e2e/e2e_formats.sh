@@ -63,7 +63,7 @@ cases=()
 for n in 1 2 3 4 5 6 7 8; do cases+=("png-orientation-$n.png:orientation-$n.jpg"); done
 cases+=(webp-orientation-6.webp:orientation-6.jpg tiff-orientation-5.tif:orientation-5.jpg
   tiff-orientation-8.tif:orientation-8.jpg png-p3.png:p3.jpg webp-adobe.webp:adobe.jpg heic-p3.heic:p3.jpg
-  tiff-adobe.tif:adobe.jpg)
+  tiff-adobe.tif:adobe.jpg tiff-orientation-5-12.tif:orientation-5.jpg tiff-adobe-12.tif:adobe.jpg)
 for case in "${cases[@]}"; do
   name=${case%%:*}
   [ "$(stamp "$fixtures/$name")" = "$saved_box" ] || fail "$name was not stamped: $(cat "$work/run.log")"

@@ -16,10 +16,12 @@ convert "$photo" -resize '400x400!' "$scratch/heif.png"
 heif-enc -q 50 -p preset=ultrafast -o "$in/heic-source.heic" "$scratch/heif.png" >/dev/null
 heif-enc -A -q 50 -p speed=9 -o "$in/avif-source.avif" "$scratch/heif.png" >/dev/null
 # Fax pictures whose rows end inside a byte: G4 as it is, G3 for a damaged row; TIFF
-# sample depths libtiff's RGBA reader does not take.
+# sample depths libtiff's RGBA reader does not take, read sample by sample.
 convert "$photo" -resize '1181x700!' -monochrome -compress Group4 -strip "$in/ok-tiff-g4-1181.tif"
 convert "$photo" -resize '590x443!' -monochrome -compress Fax -strip "$in/fax-g3-source.tif"
-convert "$photo" -resize '300x200!' -colorspace Gray -depth 12 -compress None -strip "$in/unsupported-tiff-12-bit.tif"
-convert "$photo" -resize '300x200!' -colorspace Gray -depth 32 -compress None -strip "$in/unsupported-tiff-grey-32-bit.tif"
+convert "$photo" -resize '800x650!' -colorspace Gray -depth 12 -compress None -strip "$in/ok-tiff-12-bit.tif"
+convert "$photo" -resize '800x650!' -colorspace Gray -depth 32 -compress None -strip "$in/ok-tiff-grey-32-bit.tif"
+convert "$photo" -resize '800x650!' -depth 12 -compress Zip -define tiff:rows-per-strip=100000 -strip \
+  "$in/tiff-12-bit-source.tif"
 convert "$photo" -resize '300x200!' -colorspace CMYK -compress JPEG -strip "$in/cmyk-jpeg-source.tif"
 python3 "$(dirname "$0")/damaged_inputs.py" "$in" "$photo"

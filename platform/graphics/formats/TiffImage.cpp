@@ -12,6 +12,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/PictureSource.h"
 #include "platform/graphics/formats/DecodeBudget.h"
+#include "platform/graphics/formats/TiffSamples.h"
 
 using pipsnip::detail::RaiseDamaged;
 
@@ -32,7 +33,7 @@ bool MeansMissingData(const std::string& text) {
 
 // A libtiff handle over a source, with the first error libtiff reported (warnings that mean
 // missing data included).
-class TiffReader {
+class TiffReader final : public pipsnip::detail::TTiffFailures {
  public:
   explicit TiffReader(const TPictureSource& source) : FSource(source) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
@@ -54,10 +55,10 @@ class TiffReader {
   TiffReader(const TiffReader&) = delete;
   TiffReader& operator=(const TiffReader&) = delete;
 
-  bool Failed() const { return !FError.empty(); }
+  bool Failed() const override { return !FError.empty(); }
   // What opening the file reported does not count against the decode that follows.
   void ForgetWarnings() { FError.clear(); }
-  [[noreturn]] void Fail(const char* what) const {
+  [[noreturn]] void Fail(const char* what) const override {
     // libtiff refused an allocation beyond the limit it was opened with.
     if (FTiff != nullptr && FError.find("byte limit") != std::string::npos) {
       std::uint32_t width = 0, height = 0;
@@ -126,7 +127,7 @@ class TiffReader {
 };
 
 // libtiff's RGBA reader says "Sorry, can not handle ..." of sound pictures it does not read
-// (samples of 12 or 32 bits, some colour spaces); anything else it finds is damage.
+// (some colour spaces, 16-bit JPEG data); anything else it finds is damage.
 [[noreturn]] void Refuse(const std::string& message) {
   if (message.starts_with("Sorry")) throw EInvalidGraphic::Unsupported("TIFF", message);
   RaiseDamaged("TIFF", message);
@@ -181,6 +182,11 @@ void TTiffImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
     TIFFReadBufferSetup(reader.FTiff, tileBuffer.data(), tile);
   }
   if (area.Right > size.cx || area.Bottom > size.cy) RaiseDamaged("TIFF", "size changed");
+  if (pipsnip::detail::TakesTiffSamples(reader.FTiff)) {
+    reader.ForgetWarnings();
+    pipsnip::detail::ReadTiffSamples(reader.FTiff, reader, area, source.Size(), pixels);
+    return;
+  }
   char message[1024] = "";
   if (!TIFFRGBAImageOK(reader.FTiff, message)) Refuse(message);
   TIFFRGBAImage image{};

@@ -32,6 +32,11 @@ FORWARD(void, TIFFRGBAImageEnd, (TIFFRGBAImage * image), (image))
 FORWARD(int, TIFFIsTiled, (TIFF * t), (t))
 FORWARD(tmsize_t, TIFFTileSize, (TIFF * t), (t))
 FORWARD(int, TIFFReadBufferSetup, (TIFF * t, void* buffer, tmsize_t size), (t, buffer, size))
+FORWARD(tmsize_t, TIFFStripSize, (TIFF * t), (t))
+FORWARD(uint32_t, TIFFComputeStrip, (TIFF * t, uint32_t row, uint16_t sample), (t, row, sample))
+FORWARD(uint32_t, TIFFComputeTile, (TIFF * t, uint32_t x, uint32_t y, uint32_t z, uint16_t sample), (t, x, y, z, sample))
+FORWARD(tmsize_t, TIFFReadEncodedStrip, (TIFF * t, uint32_t strip, void* buffer, tmsize_t size), (t, strip, buffer, size))
+FORWARD(tmsize_t, TIFFReadEncodedTile, (TIFF * t, uint32_t tile, void* buffer, tmsize_t size), (t, tile, buffer, size))
 #undef FORWARD
 
 // Variadic: passed on as a list.

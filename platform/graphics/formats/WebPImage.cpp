@@ -143,6 +143,13 @@ TSourceHeader TWebPImage::ReadHeader(const TPictureSource& source) {
   header.Height = features.height;
   // The EXIF and ICCP chunks of an extended file; only the chunk headers are walked.
   const WebPData data{view->Data(), view->Size()};
+  if (features.has_animation) {
+    // An animation without a whole first frame is refused here, before a draw makes room for
+    // its canvas.
+    std::unique_ptr<WebPDemuxer, DeleteDemuxer> demux(WebPDemux(&data));
+    if (!demux) RaiseDamaged("WebP", "damaged container");
+    FirstFrameOf(demux.get());
+  }
   if (WebPDemuxer* demux = WebPDemuxPartial(&data, nullptr)) {
     WebPChunkIterator chunk;
     if (WebPDemuxGetChunk(demux, "EXIF", 1, &chunk)) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -34,6 +36,8 @@ const Fixture kFixtures[] = {
     {"gif-interlaced.gif", "TGifImage"},   {"tiff-strips.tif", "TTiffImage"},
     {"tiff-tiles.tif", "TTiffImage"},      {"tiff-alpha.tif", "TTiffImage"},
     {"tiff-g4.tif", "TTiffImage"},         {"tiff-16.tif", "TTiffImage"},
+    {"tiff-grey-12-white.tif", "TTiffImage"}, {"tiff-rgb-12-tiles.tif", "TTiffImage"},
+    {"tiff-rgb-12-planes.tif", "TTiffImage"}, {"tiff-grey-float.tif", "TTiffImage"},
     {"mislabelled-png.jpg", "TPngImage"},  {"mislabelled-jpeg.bmp", "TJPEGImage"},
     {"mislabelled-bmp.jpeg", "TBitmap"},   {"mislabelled-webp.png", "TWebPImage"},
     {"mislabelled-heic.avif", "THeifImage"}, {"mislabelled-gif.tiff", "TGifImage"},
@@ -52,6 +56,18 @@ int Differing(const TBitmap& a, int ax, int ay, const TBitmap& b, int width, int
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) differing += a.GetPixel(ax + x, ay + y) != b.GetPixel(x, y);
   return differing;
+}
+
+// The largest difference of one channel between the pixels of a and b.
+int LargestDifference(const TBitmap& a, const TBitmap& b, int width, int height) {
+  int largest = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const TColor p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+      for (const int shift : {0, 8, 16})
+        largest = std::max(largest, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+    }
+  return largest;
 }
 
 fs::path Copy(const fs::path& from, const std::string& name, std::size_t keep) {
@@ -114,6 +130,24 @@ TEST(PictureFormats, FaxPicturesOfEveryWidth) {
   }
 }
 
+// Samples libtiff's RGBA reader refuses, against ImageMagick's reading of the same files.
+TEST(PictureFormats, TiffSamplesOfOtherDepthsAsImageMagickReadsThem) {
+  for (const char* name : {"tiff-grey-12", "tiff-grey-12-white", "tiff-rgb-12-tiles", "tiff-rgb-12-planes",
+                           "tiff-alpha-12", "tiff-grey-32", "tiff-grey-float"}) {
+    SCOPED_TRACE(name);
+    TPicture reference;
+    reference.LoadFromFile((kPictures / (std::string(name) + ".png")).string());
+    TPicture picture;
+    picture.LoadFromFile((kPictures / (std::string(name) + ".tif")).string());
+    ASSERT_EQ(picture.Width(), 800);
+    ASSERT_EQ(picture.Height(), 600);
+    // Each rounds the samples to 8 bits its own way.
+    EXPECT_LE(LargestDifference(*Drawn(*reference.Graphic(), 0, 0, 800, 600), *Drawn(*picture.Graphic(), 0, 0, 800, 600),
+                                800, 600),
+              1);
+  }
+}
+
 TEST(PictureFormats, TransparencyLiesOnWhite) {
   for (const char* file : {"png-alpha.png", "webp-lossless-alpha.webp", "tiff-alpha.tif", "gif-transparent.gif"}) {
     SCOPED_TRACE(file);
@@ -150,6 +184,18 @@ TEST(PictureFormats, DamagedDataAreAnErrorNeverGreyPixels) {
       fs::remove(cut);
     }
   }
+}
+
+// An animation whose container is cut short is refused when loaded, before a draw makes room
+// for its canvas.
+TEST(PictureFormats, AnAnimationCutShortIsRefusedWhenLoaded) {
+  const fs::path whole = kPictures / "webp-animated.webp";
+  TPicture picture;
+  picture.LoadFromFile(whole.string());
+  EXPECT_EQ(picture.Width(), 800);
+  const fs::path cut = Copy(whole, "animated.webp", fs::file_size(whole) * 6 / 10);
+  EXPECT_THROW(picture.LoadFromFile(cut.string()), EInvalidGraphic);
+  fs::remove(cut);
 }
 
 TEST(PictureFormats, LoadingReadsTheHeaderOnlyAndADrawDecodesWhatItShows) {
