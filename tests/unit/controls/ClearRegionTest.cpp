@@ -82,6 +82,21 @@ TEST_F(MainWindowPanel, RegionFollowsTheMaskAtEverySizeAndIgnoresDrawingOnTheIma
   EXPECT_TRUE(WindowRegion(FPanel) == RegionOf({Rect(0, 0, 599, 599)}));
 }
 
+TEST_F(MainWindowPanel, AHiddenWindowsRegionIsMadeOnceWhenShownBeforeAnythingPaints) {
+  FForm->Hide();
+  Application->ProcessMessages();
+  const int before = FPanel->Rebuilds;
+  FForm->SetClientWidth(400);
+  FForm->SetClientHeight(400);
+  Application->ProcessMessages();
+  EXPECT_EQ(FPanel->Rebuilds, before);
+  FForm->Show();
+  EXPECT_EQ(FPanel->Rebuilds, before + 1);
+  EXPECT_TRUE(WindowRegion(FPanel) == SuitAt(400, 400));
+  Application->ProcessMessages();
+  EXPECT_EQ(FPanel->Rebuilds, before + 1);
+}
+
 TEST_F(MainWindowPanel, SizeChangesWithTheLayoutHeldRebuildOnceToTheSameShapeAndPixels) {
   auto capture = [&] {
     FForm->Update();
