@@ -214,6 +214,8 @@ void TClearControl::AddPaintedRgn(const TRegion& Area, TRegion& R) {
 }
 
 void TClearControl::CMControlChange(TMessage& Message) {
+  // On our way out, neither region nor pixels are wanted again.
+  if (ComponentState().Contains(csDestroying)) return;
   TControl* child = ControlChangeControl(Message);
   if (ControlChangeInserting(Message)) {
     UpdateRgn();
