@@ -310,6 +310,41 @@ TEST_F(PanelRegion, APaintPaintsEachChildOnceAndAFaceBuildOutOfViewPaintsWhenInV
   EXPECT_TRUE(PixelsOtherThan(*shot(), clWhite) == red);
 }
 
+TEST_F(PanelRegion, UnderAnImagePaintingAllOfThePanelNothingElseIsPainted) {
+  auto* below = Add(new TCountingBlock(FForm.get()), FPanel, Bounds(10, 10, 20, 20));
+  auto* image = Add(new TImage(FForm.get()), FPanel, Bounds(0, 0, 100, 100));
+  image->Canvas()->Brush()->SetColor(clBlue);
+  image->Canvas()->FillRect(Rect(0, 0, 100, 100));
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool belowPainted;
+  };
+  const Case cases[] = {
+      {"opaque over all of it", [] {}, false},
+      {"one row short", [&] { image->SetBounds(0, 0, 100, 99); }, true},
+      {"transparent", [&] {
+         image->SetBounds(0, 0, 100, 100);
+         image->SetTransparent(true);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    Application->ProcessMessages();
+    below->Paints = 0;
+    FPanel->Invalidate();
+    Application->ProcessMessages();
+    EXPECT_EQ(below->Paints > 0, c.belowPainted);
+  }
+  // What shows is the image's alone.
+  image->SetTransparent(false);
+  FForm->Update();
+  auto shot = Filled(100, 100, clBlack);
+  shot->Canvas()->CopyRect(Rect(0, 0, 100, 100), FForm->Canvas(), Rect(0, 0, 100, 100));
+  EXPECT_TRUE(PixelsOtherThan(*shot, clBlue).IsEmpty());
+}
+
 TEST_F(PanelRegion, EachKindOfChildAddsWhatItShows) {
   // Graphic children: one pixel, one cut by the panel's top-left corner, one reaching the
   // right edge, one hidden.
