@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "controls/ScopedFlag.h"
 #include "platform/graphics/text/DrawText.h"
 
 TClearControl::TClearControl(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -231,7 +232,14 @@ void TClearControl::CMTextChanged(TMessage& Message) {
 
 void TClearControl::CMShowingChanged(TMessage& Message) {
   TCustomControl::CMShowingChanged(Message);
-  if (Visible()) UpdateRgn();
+  if (!Visible()) return;
+  if (Showing() && FRgnWaiting) {
+    // The region held back while hidden, made now: the window is not painted without it.
+    pipsnip::detail::TScopedFlag now(FRgnUpdateNow);
+    UpdateRgn();
+    return;
+  }
+  UpdateRgn();
 }
 
 void TClearControl::CMEnabledChanged(TMessage& Message) {

@@ -171,6 +171,8 @@ class TClearControl : public TCustomControl {
   TPoint FMaxSize{320, 320};
   bool FPaintingRgn = false;
   bool FRgnUpdateNow = false;
+  // A rebuild was let go while the window was not shown; showing it rebuilds at once.
+  bool FRgnWaiting = false;
   std::uint8_t FHotLightDepth = 128;
 
   enum TFaceKind { fkNormal, fkHot, fkPressed, fkDisabled };

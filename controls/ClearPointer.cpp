@@ -1,7 +1,10 @@
 // TClearControl's painting and pointer handling: which face shows (resting, hot, pressed,
 // disabled), the click, and dragging the parent by the control.
+#include <typeinfo>
+
 #include "controls/ClearControl.h"
 #include "platform/ui/GraphicControl.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Mouse.h"
 
 namespace {
@@ -9,6 +12,29 @@ TPoint CursorPos() {
   TPoint p;
   GetCursorPos(&p);
   return p;
+}
+
+// Whether painting the child puts a pixel of its own on every pixel of area (in its parent's
+// client coordinates): a plain image showing an opaque bitmap over all of it.
+bool PaintsAllOf(TControl* child, const TRect& area) {
+  if (!child->Visible() || typeid(*child) != typeid(TImage)) return false;
+  auto* image = static_cast<TImage*>(child);
+  const auto* bitmap = dynamic_cast<const TBitmap*>(image->Picture()->Graphic());
+  if (bitmap == nullptr || bitmap->Empty() || bitmap->Transparent()) return false;
+  const TRect bounds = child->BoundsRect();
+  const TRect painted = IntersectRect(bounds, OffsetRect(image->DestRect(), bounds.Left, bounds.Top));
+  return painted.Left <= area.Left && painted.Top <= area.Top && painted.Right >= area.Right &&
+         painted.Bottom >= area.Bottom;
+}
+
+// The topmost graphic child that paints all of the control's client area: the face and the
+// children below it would only be painted over. Null when there is none.
+TControl* CoveringChild(TWinControl& control) {
+  for (int i = control.ControlCount() - 1; i >= 0; --i) {
+    TControl* child = control.Controls(i);
+    if (dynamic_cast<TGraphicControl*>(child) != nullptr && PaintsAllOf(child, control.ClientRect())) return child;
+  }
+  return nullptr;
 }
 }  // namespace
 
@@ -30,14 +56,17 @@ void TClearControl::DrawFace(TFaceKind Kind) {
 }
 
 void TClearControl::Paint() {
-  if (!Enabled() && FOptions.Contains(sioDisableImage))
-    DrawFace(fkDisabled);
-  else if (Designing())
-    DrawFace(fkNormal);
-  else if (FMouseDown && FMouseOnFace)
-    DrawFace(PressedFace());
-  else if (Parent() != nullptr)
-    DrawRestingFace(FindDragTarget(CursorPos(), true) == this);
+  // Under a child that paints all of the client area the face would not show.
+  if (CoveringChild(*this) == nullptr) {
+    if (!Enabled() && FOptions.Contains(sioDisableImage))
+      DrawFace(fkDisabled);
+    else if (Designing())
+      DrawFace(fkNormal);
+    else if (FMouseDown && FMouseOnFace)
+      DrawFace(PressedFace());
+    else if (Parent() != nullptr)
+      DrawRestingFace(FindDragTarget(CursorPos(), true) == this);
+  }
   // The children once, over whichever face: painting them again over themselves gives the
   // same pixels.
   PaintGraphicControls();
@@ -53,6 +82,11 @@ void TClearControl::PaintWindow(HDC DC) {
 }
 
 void TClearControl::PaintGraphicControls() {
+  if (TControl* cover = CoveringChild(*this)) {
+    PaintControls(Canvas()->Handle(), cover);
+    Update();
+    return;
+  }
   for (int i = 0; i < ControlCount(); ++i) {
     if (dynamic_cast<TGraphicControl*>(Controls(i)) != nullptr) {
       PaintControls(Canvas()->Handle(), Controls(i));
@@ -75,7 +109,7 @@ bool TClearControl::MouseUpViewUpdate(bool AskOnly) {
   if (Parent() == nullptr) return false;
   const bool over = FindDragTarget(CursorPos(), true) == this;
   if (AskOnly) return over;
-  DrawRestingFace(over);
+  if (CoveringChild(*this) == nullptr) DrawRestingFace(over);
   PaintGraphicControls();
   return over;
 }

@@ -100,6 +100,14 @@ void TClearControl::WinRgnSet(bool Pressed) {
     MessageBeep(0);
     return;
   }
+  // Nobody sees the region of a window that is not shown: it is made when the window comes to
+  // be shown (CMShowingChanged), from what is there then. A FormTrans control shapes its form
+  // at once, as the form may take that shape before it shows.
+  if (!Showing() && !FFormTrans) {
+    FRgnWaiting = true;
+    return;
+  }
+  FRgnWaiting = false;
   // Our own painting holds the canvas: skip, the old region stays.
   if (!Canvas()->TryLock()) return;
   struct TUnlock {
@@ -206,6 +214,8 @@ void TClearControl::AddPaintedRgn(const TRegion& Area, TRegion& R) {
 }
 
 void TClearControl::CMControlChange(TMessage& Message) {
+  // On our way out, neither region nor pixels are wanted again.
+  if (ComponentState().Contains(csDestroying)) return;
   TControl* child = ControlChangeControl(Message);
   if (ControlChangeInserting(Message)) {
     UpdateRgn();

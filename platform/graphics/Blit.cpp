@@ -126,6 +126,7 @@ class RowConverter {
       if (from < end) Span(source, target, columns[from - x0], from, end - from);
       return;
     }
+    if (!FKey && FSourceBits <= 8 && Picked(source, target, columns, x0, from, end)) return;
     switch (FSourceBits * 8 + FTargetBytes) {
       case 1 * 8 + 3: Run<1, 3>(source, target, columns, x0, from, end); break;
       case 1 * 8 + 4: Run<1, 4>(source, target, columns, x0, from, end); break;
@@ -304,6 +305,33 @@ class RowConverter {
     if constexpr (Bytes == 4) d[3] = 0;
   }
 
+  // An indexed row costs more a pixel to look up at scattered columns than to convert whole:
+  // while the target takes a fair share of the source's columns, the columns it spans are
+  // converted once and each target pixel is copied from there. False when that does not pay.
+  bool Picked(const std::uint8_t* source, std::uint8_t* target, const int* columns, int x0, int from,
+              int end) const {
+    while (from < end && columns[from - x0] < 0) ++from;
+    while (end > from && columns[end - 1 - x0] < 0) --end;
+    if (from >= end) return true;
+    const int first = columns[from - x0];
+    const int span = columns[end - 1 - x0] - first + 1;
+    if (span > 4 * (end - from)) return false;
+    FConverted.resize(static_cast<std::size_t>(span) * static_cast<std::size_t>(FTargetBytes));
+    Span(source, FConverted.data(), first, 0, span);
+    if (FTargetBytes == 4)
+      PickFrom<4>(target, columns, x0, from, end, first);
+    else
+      PickFrom<3>(target, columns, x0, from, end, first);
+    return true;
+  }
+
+  template <int Bytes>
+  void PickFrom(std::uint8_t* target, const int* columns, int x0, int from, int end, int first) const {
+    std::uint8_t* d = target + static_cast<std::size_t>(from) * Bytes;
+    for (int x = from; x < end; ++x, d += Bytes)
+      std::memcpy(d, FConverted.data() + static_cast<std::size_t>(columns[x - x0] - first) * Bytes, Bytes);
+  }
+
   template <int Bits, int Bytes>
   void Run(const std::uint8_t* source, std::uint8_t* target, const int* columns, int x0, int from,
            int end) const {
@@ -346,6 +374,8 @@ class RowConverter {
   std::array<std::uint64_t, 256> FPairs{};
   std::uint64_t FFourKeys8 = 0;
   std::uint32_t FFourKeys4 = 0;
+  // A row's converted source columns (Picked).
+  mutable std::vector<std::uint8_t> FConverted;
 };
 
 bool SameLayout(const TBitmap& a, const TBitmap& b) {

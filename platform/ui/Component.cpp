@@ -37,7 +37,12 @@ TComponent::~TComponent() {
   if (FOwner != nullptr) FOwner->RemoveComponent(this);
 }
 
-void TComponent::Destroying() { FComponentState.Include(csDestroying); }
+void TComponent::Destroying() {
+  if (FComponentState.Contains(csDestroying)) return;
+  FComponentState.Include(csDestroying);
+  // What we own goes with us: it need not keep itself up to date meanwhile.
+  for (TComponent* c : FComponents) c->Destroying();
+}
 
 void TComponent::SetDesigning(bool Value) {
   FComponentState.Set(csDesigning, Value);

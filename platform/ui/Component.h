@@ -57,7 +57,8 @@ class TComponent : public TPersistent {
   // An owner hears of components inserted into and removed from it; the default passes
   // the news on to the components it owns. Removal also comes for free-notification links.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
-  // Marks the component as being destroyed; called by destructors before they tear down.
+  // Marks the component, and the components it owns, as being destroyed; called by
+  // destructors before they tear down.
   void Destroying();
   void SetDesigning(bool Value);
 

@@ -87,7 +87,8 @@ void TWinControl::RemoveControl(TControl* AControl) {
   if (auto* w = dynamic_cast<TWinControl*>(AControl)) {
     w->DestroyHandle();
     w->FShowing = false;
-  } else {
+  } else if (!ComponentState().Contains(csDestroying)) {
+    // A parent on its way out is not painted again.
     AControl->InvalidateControl();
   }
   RemoveChild(AControl);

@@ -122,15 +122,18 @@ void TJPEGImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
       std::memcpy(line, bgr, static_cast<std::size_t>(width) * 3);
       return;
     }
-    // Four pixels from three words, then a word a pixel, its fourth byte (the next pixel's
-    // first) cleared; the last pixel alone, as no byte follows it.
+    // Two pixels from each eight-byte word, whose last two bytes belong to the next pixel: a
+    // word is read only while a pixel follows the pair. Then a word a pixel, its fourth byte
+    // (the next pixel's first) cleared; the last pixel alone, as no byte follows it.
     int x = 0;
     if constexpr (std::endian::native == std::endian::little) {
-      for (; x + 4 <= width; x += 4, bgr += 12, line += 16) {
-        std::uint32_t in[3];
-        std::memcpy(in, bgr, 12);
-        const std::uint32_t out[4] = {in[0] & 0xFFFFFFu, (in[0] >> 24 | in[1] << 8) & 0xFFFFFFu,
-                                      (in[1] >> 16 | in[2] << 16) & 0xFFFFFFu, in[2] >> 8};
+      auto pair = [](const std::uint8_t* from) {
+        std::uint64_t in;
+        std::memcpy(&in, from, 8);
+        return (in & 0xFFFFFFu) | (in << 8 & 0xFFFFFF00000000u);
+      };
+      for (; x + 4 < width; x += 4, bgr += 12, line += 16) {
+        const std::uint64_t out[2] = {pair(bgr), pair(bgr + 6)};
         std::memcpy(line, out, 16);
       }
       for (; x + 1 < width; ++x, bgr += 3, line += 4) {

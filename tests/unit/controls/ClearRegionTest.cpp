@@ -82,6 +82,21 @@ TEST_F(MainWindowPanel, RegionFollowsTheMaskAtEverySizeAndIgnoresDrawingOnTheIma
   EXPECT_TRUE(WindowRegion(FPanel) == RegionOf({Rect(0, 0, 599, 599)}));
 }
 
+TEST_F(MainWindowPanel, AHiddenWindowsRegionIsMadeOnceWhenShownBeforeAnythingPaints) {
+  FForm->Hide();
+  Application->ProcessMessages();
+  const int before = FPanel->Rebuilds;
+  FForm->SetClientWidth(400);
+  FForm->SetClientHeight(400);
+  Application->ProcessMessages();
+  EXPECT_EQ(FPanel->Rebuilds, before);
+  FForm->Show();
+  EXPECT_EQ(FPanel->Rebuilds, before + 1);
+  EXPECT_TRUE(WindowRegion(FPanel) == SuitAt(400, 400));
+  Application->ProcessMessages();
+  EXPECT_EQ(FPanel->Rebuilds, before + 1);
+}
+
 TEST_F(MainWindowPanel, SizeChangesWithTheLayoutHeldRebuildOnceToTheSameShapeAndPixels) {
   auto capture = [&] {
     FForm->Update();
@@ -293,6 +308,41 @@ TEST_F(PanelRegion, APaintPaintsEachChildOnceAndAFaceBuildOutOfViewPaintsWhenInV
   Application->ProcessMessages();
   EXPECT_EQ(block->Paints, 2);
   EXPECT_TRUE(PixelsOtherThan(*shot(), clWhite) == red);
+}
+
+TEST_F(PanelRegion, UnderAnImagePaintingAllOfThePanelNothingElseIsPainted) {
+  auto* below = Add(new TCountingBlock(FForm.get()), FPanel, Bounds(10, 10, 20, 20));
+  auto* image = Add(new TImage(FForm.get()), FPanel, Bounds(0, 0, 100, 100));
+  image->Canvas()->Brush()->SetColor(clBlue);
+  image->Canvas()->FillRect(Rect(0, 0, 100, 100));
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool belowPainted;
+  };
+  const Case cases[] = {
+      {"opaque over all of it", [] {}, false},
+      {"one row short", [&] { image->SetBounds(0, 0, 100, 99); }, true},
+      {"transparent", [&] {
+         image->SetBounds(0, 0, 100, 100);
+         image->SetTransparent(true);
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.change();
+    Application->ProcessMessages();
+    below->Paints = 0;
+    FPanel->Invalidate();
+    Application->ProcessMessages();
+    EXPECT_EQ(below->Paints > 0, c.belowPainted);
+  }
+  // What shows is the image's alone.
+  image->SetTransparent(false);
+  FForm->Update();
+  auto shot = Filled(100, 100, clBlack);
+  shot->Canvas()->CopyRect(Rect(0, 0, 100, 100), FForm->Canvas(), Rect(0, 0, 100, 100));
+  EXPECT_TRUE(PixelsOtherThan(*shot, clBlue).IsEmpty());
 }
 
 TEST_F(PanelRegion, EachKindOfChildAddsWhatItShows) {

@@ -37,6 +37,30 @@ TEST(Component, OwnerFreesComponentsNewestFirstAndNotifiesSiblings) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"free Owner", "free C", "free A"}));
 }
 
+namespace {
+// Notes, as its destructor begins, whether it was already marked as being destroyed.
+class TMarkSeen : public TComponent {
+ public:
+  TMarkSeen(TComponent* owner, bool& seen) : TComponent(owner), FSeen(seen) {}
+  ~TMarkSeen() override { FSeen = ComponentState().Contains(csDestroying); }
+
+ private:
+  bool& FSeen;
+};
+}  // namespace
+
+TEST(Component, AnOwnersEndMarksWhatItOwnsBeforeTheirOwnEnds) {
+  bool alone = true, child = false, grandchild = false;
+  delete new TMarkSeen(nullptr, alone);
+  EXPECT_FALSE(alone);
+  auto* owner = new TComponent(nullptr);
+  auto* middle = new TMarkSeen(owner, child);
+  new TMarkSeen(middle, grandchild);
+  delete owner;
+  EXPECT_TRUE(child);
+  EXPECT_TRUE(grandchild);
+}
+
 TEST(Component, NamesMustBeIdentifiersAndUniqueWithinTheOwner) {
   TComponent owner(nullptr);
   auto* a = new TComponent(&owner);
