@@ -1,6 +1,15 @@
 #include "app/Entrance.h"
 
+#include <algorithm>
+
 namespace pipsnip::detail {
+
+TSquareDraw SquareDrawOf(TSize picture) {
+  const int side = std::min({picture.cx, picture.cy, kDesignedClientSide});
+  const int left = (side - picture.cx) / 2;
+  const int top = (side - picture.cy) / 2;
+  return {side, Rect(left, top, left + picture.cx, top + picture.cy)};
+}
 
 TEntrySide EntrySideOfMinute(int minute) {
   if (minute <= 7) return esTop;

@@ -13,6 +13,14 @@ inline constexpr int kProvisionalDistance = 620;  // beyond the entering edge
 inline constexpr int kStartGap = 20;              // left and top starts: far edge this far out
 inline constexpr int kStepPixels = 32;
 
+// Where the first tick draws a picture of this upright size: centred on the square client
+// area, whose side is the picture's shorter side, at most the designed one.
+struct TSquareDraw {
+  int Side;
+  TRect Dest;  // in the square's coordinates
+};
+TSquareDraw SquareDrawOf(TSize picture);
+
 // The edge at which a clock's minute hand points, to the nearest quarter hour.
 TEntrySide EntrySideOfMinute(int minute);
 

@@ -9,6 +9,7 @@
 #include "app/EntranceMinute.h"
 #include "app/FileReplace.h"
 #include "app/InformationAddress.h"
+#include "app/PictureAhead.h"
 #include "app/ProgramTexts.h"
 #include "controls/ClearCtrlClasses.h"
 #include "controls/ClearPanel.h"
@@ -21,6 +22,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/formats/JPEGImage.h"
 #include "platform/graphics/formats/Picture.h"
+#include "platform/graphics/formats/SourceImage.h"
 #include "platform/streaming/ClassRegistry.h"
 #include "platform/streaming/FormResource.h"
 #include "platform/ui/Application.h"
@@ -62,6 +64,17 @@ void WithAlignHeld(TWinControl& control, F change) {
     throw;
   }
   control.EnableAlign();
+}
+
+// On either thread, before the picture is taken: decodes what PrepareEntrance's draw will show
+// of it. Image2 is then the square, its canvas a new bitmap (32-bit, as every new one), the
+// picture centred on it.
+void DecodeFirstDraw(TGraphic& graphic) {
+  auto* image = dynamic_cast<TSourceImage*>(&graphic);
+  // A bitmap reads the part it shows as it is drawn.
+  if (image == nullptr) return;
+  const TSquareDraw draw = SquareDrawOf({image->Width(), image->Height()});
+  image->DecodeFor(draw.Dest, Rect(0, 0, draw.Side, draw.Side), pf32bit);
 }
 
 }  // namespace
@@ -119,6 +132,13 @@ void TMainForm1::FormCreate(TObject* /*Sender*/) {
   measure.Canvas()->SetFont(Font());
   measure.Canvas()->TextHeight(Button1->Caption());
   FRun = TPictureRun::Of(Arguments());
+  if (FRun.EndsOnReport()) {
+    // As TakePicture reads them; one that is no picture by its name is refused unread.
+    std::vector<std::string> paths;
+    for (const std::string& picture : FRun.Pictures())
+      paths.push_back(IsAcceptedExtension(ExtractFileExt(picture)) ? picture.substr(0, picture.size() - 1) : "");
+    FAhead = std::make_unique<TPictureAhead>(std::move(paths), DecodeFirstDraw);
+  }
   TakeNextPicture();
 }
 
@@ -139,7 +159,10 @@ void TMainForm1::TakePicture() {
   // A picture is accepted by its extension and read as what its content is.
   if (!IsAcceptedExtension(FSourceExt)) throw Exception(Format(SNotAPicture, {path}));
   try {
-    Image1->Picture()->LoadFromFile(path);
+    if (std::unique_ptr<TGraphic> ahead = FAhead ? FAhead->Take(FRun.Index()) : nullptr)
+      Image1->Picture()->TakeGraphic(std::move(ahead));
+    else
+      Image1->Picture()->LoadFromFile(path);
   } catch (const EUnknownPictureContent&) {
     throw Exception(Format(SUnreadablePicture, {path}));
   }
@@ -210,6 +233,8 @@ void TMainForm1::PrepareEntrance() {
     }
   });
   try {
+    // A picture read ahead has decoded what this draw shows (DecodeFirstDraw); any other is
+    // decoded here.
     Image2->Canvas()->Draw((Image2->Width() - w) / 2, (Image2->Height() - h) / 2, Image1->Picture()->Graphic());
   } catch (...) {
     // A picture that loaded but cannot be decoded fails as one that did not load, with no
@@ -276,6 +301,7 @@ void TMainForm1::StartNextPicture() {
 }
 
 void TMainForm1::EndRun() {
+  FAhead.reset();
   if (FRun.EndsOnReport()) {
     // No tick may come while the report is open: it would end the run again.
     Timer1->SetEnabled(false);

@@ -16,6 +16,7 @@ class TClearPanel;
 class TCommandLine;
 class TImage;
 class TPanel;
+class TPictureAhead;
 class TTimer;
 
 class TMainForm1 : public TForm {
@@ -80,6 +81,8 @@ class TMainForm1 : public TForm {
   TEntrySide FEntrySide = esLeft;
   TStage FStage = TStage::Unprepared;
   TPictureRun FRun;
+  // In a run of several: the pictures after the one in hand, read meanwhile; ended with the run.
+  std::unique_ptr<TPictureAhead> FAhead;
 };
 
 extern TMainForm1* MainForm1;

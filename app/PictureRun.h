@@ -30,6 +30,9 @@ class TPictureRun {
   bool Done() const { return FNext >= FSourcePaths.size(); }
   // The picture in hand; only while not Done().
   const std::string& Current() const { return FSourcePaths[FNext]; }
+  // The run's pictures in order, and where the one in hand stands among them.
+  const std::vector<std::string>& Pictures() const { return FSourcePaths; }
+  std::size_t Index() const { return FNext; }
   // Where the picture in hand is saved under prefix: its usual name, or the next numbered one
   // (OutputName.h) when that is one of the run's pictures or already written by the run.
   std::string OutputFile(std::string_view prefix);

@@ -153,7 +153,11 @@ void TPicture::SetBitmap(const TBitmap* bitmap) { SetGraphic(bitmap); }
 int TPicture::Width() const { return FGraphic ? FGraphic->Width() : 0; }
 int TPicture::Height() const { return FGraphic ? FGraphic->Height() : 0; }
 
-void TPicture::LoadFromFile(const std::string& fileName) {
+void TPicture::LoadFromFile(const std::string& fileName) { Replace(GraphicFromFile(fileName)); }
+
+void TPicture::TakeGraphic(std::unique_ptr<TGraphic> graphic) { Replace(std::move(graphic)); }
+
+std::unique_ptr<TGraphic> TPicture::GraphicFromFile(const std::string& fileName) {
   const std::string extension = ExtensionOf(fileName);
   auto& formats = Formats();
   auto it = formats.classByExtension.find(Lower(extension));
@@ -195,7 +199,7 @@ void TPicture::LoadFromFile(const std::string& fileName) {
   auto graphic = CreateGraphic(className);
   graphic->LoadFromFile(fileName);
   if (className == "TBitmap") graphic = OntoWhiteIfTransparent(fileName, std::move(graphic));
-  Replace(std::move(graphic));
+  return graphic;
 }
 
 void TPicture::SaveToFile(const std::string& fileName) {

@@ -49,6 +49,11 @@ class TPicture : public TPersistent {
   // OnChange fires, only when loading succeeded; on failure the picture stays as it was and
   // the exception passes on.
   void LoadFromFile(const std::string& fileName);
+  // The graphic LoadFromFile would take, made without touching any picture, so another thread
+  // may make it (while no format is being registered); raises as LoadFromFile does.
+  static std::unique_ptr<TGraphic> GraphicFromFile(const std::string& fileName);
+  // Holds graphic itself, as LoadFromFile holds what it made; null empties the picture.
+  void TakeGraphic(std::unique_ptr<TGraphic> graphic);
   // Saves the graphic in its own format; nothing when there is none.
   void SaveToFile(const std::string& fileName);
   // A TPicture or a TGraphic; null empties the picture.

@@ -94,18 +94,14 @@ void TSourceImage::SaveToStream(TStream& stream) {
   if (FSource) FSource->WriteTo(stream);
 }
 
-void TSourceImage::Draw(TCanvas& canvas, const TRect& dest) {
-  HDC dc = canvas.Handle();
-  if (!FSource || dest.IsEmpty() || dc->Target() == nullptr) return;
-  const TRect visible = IntersectRect(dest, canvas.ClipRect());
-  if (visible.IsEmpty()) return;
+bool TSourceImage::Decode(const TRect& dest, const TRect& visible, TPixelFormat target) {
+  if (!FSource || dest.IsEmpty() || visible.IsEmpty()) return false;
   const int width = Width(), height = Height();
   auto [left, right] = SourceSpan(visible.Left, visible.Right, dest.Left, dest.Width(), width);
   auto [top, bottom] = SourceSpan(visible.Top, visible.Bottom, dest.Top, dest.Height(), height);
   const TRect area = Rect(left, top, right, bottom);
-  if (area.IsEmpty()) return;
-  const TPixelFormat format =
-      FDecoding.FourByteRows && dc->Target()->PixelFormat() == pf32bit ? pf32bit : pf24bit;
+  if (area.IsEmpty()) return false;
+  const TPixelFormat format = FDecoding.FourByteRows && target == pf32bit ? pf32bit : pf24bit;
   if (!FDecoded || FDecoded->PixelFormat() != format || IntersectRect(FDecodedArea, area) != area) {
     FDecoded.reset();
     // The stored part that holds the area is decoded, converted to sRGB, then turned upright.
@@ -120,7 +116,19 @@ void TSourceImage::Draw(TCanvas& canvas, const TRect& dest) {
     FDecoded = FOrientation.IsUpright() ? std::move(pixels) : FOrientation.TurnedUpright(*pixels);
     FDecodedArea = area;
   }
+  return true;
+}
+
+void TSourceImage::DecodeFor(const TRect& dest, const TRect& clip, TPixelFormat target) {
+  Decode(dest, IntersectRect(dest, clip), target);
+}
+
+void TSourceImage::Draw(TCanvas& canvas, const TRect& dest) {
+  HDC dc = canvas.Handle();
+  if (!FSource || dest.IsEmpty() || dc->Target() == nullptr) return;
+  if (!Decode(dest, IntersectRect(dest, canvas.ClipRect()), dc->Target()->PixelFormat())) return;
   // The whole picture is the source, placed so that the decoded part lies at its own place.
+  const int width = Width(), height = Height();
   pipsnip::detail::StretchBitmap(*dc, dest, *FDecoded,
                                  Rect(-FDecodedArea.Left, -FDecodedArea.Top, width - FDecodedArea.Left,
                                       height - FDecodedArea.Top),

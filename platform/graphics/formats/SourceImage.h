@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/formats/ColorConversion.h"
 #include "platform/graphics/formats/Orientation.h"
 
-class TBitmap;
 class TPictureSource;
 
 // What a format's header tells.
@@ -56,6 +56,10 @@ class TSourceImage : public TGraphic {
   void SaveToStream(TStream& stream) override;
   // From the header (EXIF); upright when there is no picture.
   TOrientation Orientation() const { return FOrientation; }
+  // Decodes now what a draw into dest on a target of that pixel format, clipped to clip,
+  // would decode, so that such a draw only copies. Reads nothing but this image and its file,
+  // so another thread may call it while no other uses the image. Raises as that draw would.
+  void DecodeFor(const TRect& dest, const TRect& clip, TPixelFormat target);
 
  protected:
   // The picture's header; raises EInvalidGraphic when it cannot be read.
@@ -80,6 +84,9 @@ class TSourceImage : public TGraphic {
  private:
   void Adopt(std::shared_ptr<const TPictureSource> source, const TSourceHeader& header,
              std::shared_ptr<const TColorConversion> conversion);
+  // Makes FDecoded hold what a draw into dest showing `visible` on a target of that format
+  // draws from; false when that is nothing.
+  bool Decode(const TRect& dest, const TRect& visible, TPixelFormat target);
 
   const TSourceDecoding FDecoding;
   std::shared_ptr<const TPictureSource> FSource;

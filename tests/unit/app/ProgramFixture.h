@@ -36,6 +36,7 @@ class TRecordingDesktop : public THeadlessBackend {
   std::vector<TPoint> Moves;        // the window's positions while it is shown
   fs::path SavedFile;               // the beep notes whether this exists by then
   std::function<void(TRecordingDesktop&)> OnMove;
+  std::function<void(TRecordingDesktop&)> OnBeep;
   // Each change of the window's entrance, with how many moves and events had come by then.
   struct TEntrance {
     bool Entering;
@@ -69,6 +70,7 @@ class TRecordingDesktop : public THeadlessBackend {
   }
   void Beep() override {
     Events.push_back(!SavedFile.empty() && fs::exists(SavedFile) ? "beep, file saved" : "beep");
+    if (OnBeep) OnBeep(*this);
     THeadlessBackend::Beep();
   }
   TMessageBoxId BeginMessageBox(const TMessageBoxRequest& request) override {

@@ -207,3 +207,51 @@ TEST_F(ProgramTest, PicturesOfOneRunNeverShareAnOutputNorLoseAPicture) {
     EXPECT_EQ(jpeg.Width(), side) << name;
   }
 }
+
+namespace {
+
+int ThreadsOfProcess() {
+  return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator()));
+}
+
+}  // namespace
+
+// The next pictures are read on a second thread while the one before slides; a run of one
+// starts none, and the thread ends with the run.
+TEST_F(ProgramTest, OnlyARunOfSeveralReadsAheadOnASecondThread) {
+  WritePicture(Path("a.jpg"), 700, 500);
+  WritePicture(Path("b.jpg"), 500, 700);
+  const int before = ThreadsOfProcess();
+  for (const bool several : {false, true}) {
+    SCOPED_TRACE(several ? "several" : "one");
+    std::vector<std::string> arguments = {Path("a.jpg").string()};
+    if (several) arguments.push_back(Path("b.jpg").string());
+    Start(arguments);
+    int most = 0;
+    Desktop().OnMove = [&](TRecordingDesktop&) { most = std::max(most, ThreadsOfProcess()); };
+    Run();
+    EXPECT_EQ(most, before + (several ? 1 : 0));
+    EXPECT_EQ(ThreadsOfProcess(), before);
+    Finish();
+  }
+}
+
+// A picture read ahead is taken as its turn finds its file: replaced meanwhile, the new one is
+// saved; removed, it is reported missing, in its place among the others.
+TEST_F(ProgramTest, APictureChangedWhileTheOneBeforeSlidesIsTakenAsItsTurnFindsIt) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) WritePicture(Path(name), 300, 300);
+  WritePicture(Path("new.jpg"), 400, 400);
+  Start({Path("a.jpg").string(), Path("b.jpg").string(), Path("c.jpg").string(), Path("d.jpg").string()});
+  // When a is saved: b has been read ahead by then.
+  Desktop().OnBeep = [&](TRecordingDesktop& d) {
+    if (d.Events.size() != 1) return;
+    fs::rename(Path("new.jpg"), Path("b.jpg"));
+    fs::remove(Path("c.jpg"));
+  };
+  Run();
+  EXPECT_EQ(Desktop().Events.back(),
+            "a.jpg: 300 x 300 のルビナ形式で保存しました。\n"
+            "b.jpg: 400 x 400 のルビナ形式で保存しました。\n"
+            "c.jpg: ファイル " + Path("c.jpg").string() + " が見つかりません.\n"
+            "d.jpg: 300 x 300 のルビナ形式で保存しました。");
+}

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Stream.h"
@@ -16,6 +18,7 @@
 #include "platform/graphics/formats/ColorConversion.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/formats/Picture.h"
+#include "platform/graphics/formats/SourceImage.h"
 
 namespace fs = std::filesystem;
 
@@ -314,4 +317,45 @@ TEST(PictureFormats, CopiesShareTheSourceAndSaveItUnchanged) {
   EXPECT_EQ(Differing(*Drawn(*picture.Graphic(), 0, 0, 800, 600), 0, 0, *Drawn(*fromMemory, 0, 0, 800, 600), 800,
                       600),
             0);
+}
+
+// A picture read and decoded on another thread for a draw it has not seen yet (a run's next
+// picture): the draw then reads nothing more, and shows what a draw of its own shows.
+TEST(PictureFormats, DecodedAheadOnAnotherThreadADrawOnlyCopies) {
+  const fs::path metadata = fs::path(PIPSNIP_BINARY_DIR) / "tests/e2e/metadata";
+  for (const fs::path& file :
+       {metadata / "orientation-6.jpg", metadata / "cmyk.jpg", kPictures / "png-orientation-6.png",
+        kPictures / "png-p3.png", kPictures / "webp-lossy.webp", kPictures / "heic-turned.heic",
+        kPictures / "gif-interlaced.gif", kPictures / "tiff-tiles.tif"}) {
+    SCOPED_TRACE(file.filename().string());
+    const fs::path copy = Copy(file, file.filename().string(), fs::file_size(file));
+    TPicture alone;
+    alone.LoadFromFile(file.string());
+    // The middle square, at most 600 pixels, on a new (32-bit) bitmap.
+    const int side = std::min({alone.Width(), alone.Height(), 600});
+    const TRect dest = Rect((side - alone.Width()) / 2, (side - alone.Height()) / 2,
+                            (side - alone.Width()) / 2 + alone.Width(), (side - alone.Height()) / 2 + alone.Height());
+    TBitmap expected(side, side);
+    expected.Canvas()->Draw(dest.Left, dest.Top, alone.Graphic());
+
+    std::unique_ptr<TGraphic> ahead;
+    std::exception_ptr error;
+    std::thread worker([&] {
+      try {
+        ahead = TPicture::GraphicFromFile(copy.string());
+        dynamic_cast<TSourceImage&>(*ahead).DecodeFor(dest, Rect(0, 0, side, side), pf32bit);
+      } catch (...) {
+        error = std::current_exception();
+      }
+    });
+    worker.join();
+    if (error) std::rethrow_exception(error);
+    fs::resize_file(copy, 0);  // a read from here on fails
+    TPicture picture;
+    picture.TakeGraphic(std::move(ahead));
+    TBitmap drawn(side, side);
+    ASSERT_NO_THROW(drawn.Canvas()->Draw(dest.Left, dest.Top, picture.Graphic()));
+    EXPECT_EQ(Differing(expected, 0, 0, drawn, side, side), 0);
+    fs::remove(copy);
+  }
 }
