@@ -61,7 +61,9 @@ same_box() {
     [ -n "$id" ] || sleep 0.02
   done
   xdotool windowmove "$id" 0 0
+  # Both boxes painted: a machine busy with other tests may take seconds more for the probe's.
   local diff
+  deadline=$((SECONDS + 20))
   until import -window "$1" -depth 8 "ppm:$E2E_TMP/box-program.ppm" &&
       import -window "$id" -depth 8 "ppm:$E2E_TMP/box-probe.ppm" &&
       diff=$(compare -metric AE "$E2E_TMP/box-program.ppm" "$E2E_TMP/box-probe.ppm" null: 2>&1 || true) &&
