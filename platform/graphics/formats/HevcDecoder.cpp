@@ -45,10 +45,6 @@ struct FreeHeifImage {
 };
 using HeifImagePtr = std::unique_ptr<heif_image, FreeHeifImage>;
 
-struct Decoder {
-  de265_decoder_context* Context = nullptr;
-};
-
 // Copies a decoded picture's planes as they are: libheif turns them into colours.
 heif_error ToHeifImage(const de265_image* picture, HeifImagePtr& result) {
   const de265_chroma chroma = de265_get_chroma_format(picture);
@@ -97,28 +93,25 @@ const char* PluginName() { return "Pipsnip HEVC decoder (libde265, damage refuse
 int DoesSupportFormat(heif_compression_format format) { return format == heif_compression_HEVC ? kPriority : 0; }
 
 // The callbacks run inside libheif: nothing may be thrown through it. libde265 is opened on the
-// first call, which raises when it cannot be loaded.
+// first call, which raises when it cannot be loaded. The decoder libheif holds is libde265's
+// decoder context.
 heif_error NewDecoder(void** decoder) try {
-  auto made = std::make_unique<Decoder>();
-  made->Context = de265_new_decoder();
-  if (made->Context == nullptr) return Failed(heif_suberror_Unspecified, "cannot start the HEVC decoder");
-  *decoder = made.release();
+  *decoder = de265_new_decoder();
+  if (*decoder == nullptr) return Failed(heif_suberror_Unspecified, "cannot start the HEVC decoder");
   return kOk;
 } catch (...) {
   return Failed(heif_suberror_Unspecified, "the HEVC decoder library cannot be loaded");
 }
 
 void FreeDecoder(void* decoder) {
-  std::unique_ptr<Decoder> owned(static_cast<Decoder*>(decoder));
   try {
-    de265_free_decoder(owned->Context);
-  } catch (...) {
+    de265_free_decoder(decoder);
+  } catch (...) {  // the library was found when the decoder was made
   }
 }
 
 // libheif hands the stream as units, each after its length in four bytes (big-endian).
 heif_error PushData(void* decoder, const void* data, std::size_t size) try {
-  auto* context = static_cast<Decoder*>(decoder)->Context;
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   for (std::size_t at = 0; at < size;) {
     if (size - at < 4) return Failed(heif_suberror_End_of_data, "HEVC data ends inside a unit's length");
@@ -126,7 +119,7 @@ heif_error PushData(void* decoder, const void* data, std::size_t size) try {
                                std::size_t{bytes[at + 2]} << 8 | bytes[at + 3];
     at += 4;
     if (length > size - at || length > INT_MAX) return Failed(heif_suberror_End_of_data, "HEVC unit runs past its data");
-    const de265_error error = de265_push_NAL(context, bytes + at, static_cast<int>(length), 0, nullptr);
+    const de265_error error = de265_push_NAL(decoder, bytes + at, static_cast<int>(length), 0, nullptr);
     if (error != DE265_OK) return Damaged(error);
     at += length;
   }
@@ -138,21 +131,20 @@ heif_error PushData(void* decoder, const void* data, std::size_t size) try {
 // Decodes the stream to its end and keeps its first picture; any error or damage warning of
 // libde265 fails the picture.
 heif_error DecodeImage(void* decoder, heif_image** out) try {
-  auto* context = static_cast<Decoder*>(decoder)->Context;
-  de265_error error = de265_flush_data(context);
+  de265_error error = de265_flush_data(decoder);
   if (error != DE265_OK) return Damaged(error);
   HeifImagePtr image;
   for (int more = 1; more != 0;) {
     more = 0;
-    error = de265_decode(context, &more);
+    error = de265_decode(decoder, &more);
     if (error == DE265_ERROR_WAITING_FOR_INPUT_DATA) break;
     if (error != DE265_OK && error != DE265_ERROR_IMAGE_BUFFER_FULL) return Damaged(error);
     // The picture lives until the next call into libde265.
-    if (const de265_image* picture = de265_get_next_picture(context); picture != nullptr && !image) {
+    if (const de265_image* picture = de265_get_next_picture(decoder); picture != nullptr && !image) {
       if (const heif_error made = ToHeifImage(picture, image); made.code != heif_error_Ok) return made;
     }
   }
-  for (de265_error warning; (warning = de265_get_warning(context)) != DE265_OK;) {
+  for (de265_error warning; (warning = de265_get_warning(decoder)) != DE265_OK;) {
     if (MeansDamage(warning)) return Damaged(warning);
   }
   if (!image) return Failed(heif_suberror_No_item_data, "HEVC data holds no picture");
@@ -166,8 +158,18 @@ heif_error DecodeImage(void* decoder, heif_image** out) try {
 void SetStrictDecoding(void*, int) {}
 
 const heif_decoder_plugin kPlugin{
-    3,       PluginName, nullptr,           nullptr, DoesSupportFormat, NewDecoder, FreeDecoder, PushData,
-    DecodeImage, SetStrictDecoding, "pipsnip-libde265"};
+    .plugin_api_version = 3,
+    .get_plugin_name = PluginName,
+    .init_plugin = nullptr,
+    .deinit_plugin = nullptr,
+    .does_support_format = DoesSupportFormat,
+    .new_decoder = NewDecoder,
+    .free_decoder = FreeDecoder,
+    .push_data = PushData,
+    .decode_image = DecodeImage,
+    .set_strict_decoding = SetStrictDecoding,
+    .id_name = "pipsnip-libde265",
+};
 
 }  // namespace
 
