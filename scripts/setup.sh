@@ -21,7 +21,7 @@ programs=(
   libpng-dev
   libwebp-dev
   libheif-dev
-  libde265-0
+  libde265-dev
   libdav1d6
   libaom3
   libgif-dev

@@ -284,12 +284,21 @@ def main():
     files["unsupported-tiff-cmyk-16-bit-jpeg.tif"] = bytes(cmyk)
     # HEIF pictures whose coded stream is larger than the size the file states: the decoder
     # would allocate by the coded size and the picture come out cut.
+    encoded = {}
     for source, name in (("heic-source.heic", "heic-coded-larger.heic"), ("avif-source.avif", "avif-coded-larger.avif")):
-        heif = bytearray(open(os.path.join(folder, source), "rb").read())
+        encoded[source] = open(os.path.join(folder, source), "rb").read()
         os.remove(os.path.join(folder, source))
+        heif = bytearray(encoded[source])
         at = heif.find(b"ispe")
         heif[at + 8:at + 16] = struct.pack(">II", 100, 100)
         files[name] = bytes(heif)
+    # Bytes of a HEIC's coded data flipped: libheif's own HEVC decoder gives garbled pixels and
+    # no error.
+    heif = bytearray(encoded["heic-source.heic"])
+    start = heif.find(b"mdat") + 4
+    for n in range(8):
+        heif[start + (len(heif) - start) // 3 + 37 * n] ^= 0xFF
+    files["heic-coded-data-flipped.heic"] = bytes(heif)
     # Must still be saved: no end chunk and a gigabyte of nothing after the pixels (a sparse
     # file), and a metadata walk of many tiny chunks; many tiny APP1 segments before a JPEG's
     # frame; a progressive JPEG of 74 scans; a GIF without a colour table.

@@ -11,6 +11,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/formats/HeifCanvas.h"
+#include "platform/graphics/formats/HevcDecoder.h"
 #include "platform/graphics/PictureSource.h"
 
 using pipsnip::detail::BlendOntoWhite;
@@ -72,9 +73,15 @@ struct SourceCursor {
 const heif_reader kSourceReader{1, SourceCursor::GetPosition, SourceCursor::Read, SourceCursor::Seek,
                                 SourceCursor::WaitForFileSize};
 
+// A context whose HEVC pictures go through the decoder that refuses damage.
+heif_context* NewContext() {
+  pipsnip::detail::UseCheckedHevcDecoder();
+  return heif_context_alloc();
+}
+
 // The file read through its source, and its primary picture.
 struct HeifFile {
-  explicit HeifFile(const TPictureSource& source) : Source(source), Cursor{source}, Context(heif_context_alloc()) {
+  explicit HeifFile(const TPictureSource& source) : Source(source), Cursor{source}, Context(NewContext()) {
     if (!Context) RaiseDamaged("HEIF", "out of memory");
     Check(heif_context_read_from_reader(Context.get(), &kSourceReader, &Cursor, nullptr));
     CheckWhole();

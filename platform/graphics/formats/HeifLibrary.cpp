@@ -1,6 +1,7 @@
 // libheif's functions as the HEIF reader calls them: libheif and its decoders (libde265's
 // tables among them) set themselves up when loaded.
 #include <libheif/heif.h>
+#include <libheif/heif_plugin.h>
 
 #include "platform/graphics/formats/OnDemandLibrary.h"
 
@@ -34,5 +35,12 @@ FORWARD(int, heif_image_get_height, (const heif_image* i, heif_channel c), (i, c
 FORWARD(int, heif_image_get_decoding_warnings,
         (heif_image * i, int first, heif_error* out, int count), (i, first, out, count))
 FORWARD(const uint8_t*, heif_image_get_plane_readonly, (const heif_image* i, heif_channel c, int* stride), (i, c, stride))
+// The HEVC decoder registered in place of libheif's own.
+FORWARD(heif_error, heif_register_decoder_plugin, (const heif_decoder_plugin* p), (p))
+FORWARD(heif_error, heif_image_create, (int width, int height, heif_colorspace s, heif_chroma ch, heif_image** out),
+        (width, height, s, ch, out))
+FORWARD(heif_error, heif_image_add_plane, (heif_image * i, heif_channel c, int width, int height, int bits),
+        (i, c, width, height, bits))
+FORWARD(uint8_t*, heif_image_get_plane, (heif_image * i, heif_channel c, int* stride), (i, c, stride))
 #undef FORWARD
 }

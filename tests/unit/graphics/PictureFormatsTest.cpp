@@ -260,6 +260,43 @@ TEST(PictureFormats, HeifCropsTurnsAndMirrorsAsLibheifAppliesThem) {
   EXPECT_EQ(files, 2 * 23 * 2);
 }
 
+// HEVC pictures in every layout x265 writes come out as libheif's own HEVC decoder gives them:
+// the program decodes HEVC itself (to refuse damage) and hands libheif the same planes.
+TEST(PictureFormats, HeicOfEveryLayoutAsLibheifsOwnDecoderGivesIt) {
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(kPictures / "heic-layouts")) {
+    if (entry.path().extension() == ".png") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    TPicture reference;
+    reference.LoadFromFile(fs::path(entry.path()).replace_extension(".png").string());
+    TPicture picture;
+    picture.LoadFromFile(entry.path().string());
+    ASSERT_EQ(picture.Width(), reference.Width());
+    ASSERT_EQ(picture.Height(), reference.Height());
+    const int width = picture.Width(), height = picture.Height();
+    auto expected = Drawn(*reference.Graphic(), 0, 0, width, height);
+    auto drawn = Drawn(*picture.Graphic(), 0, 0, width, height);
+    // heif-convert writes deeper pictures as 16-bit PNG, which the PNG reader cuts to 8 bits
+    // where libheif rounds: a level apart at most.
+    if (entry.path().stem().string().ends_with("-bit")) {
+      EXPECT_LE(LargestDifference(*expected, *drawn, width, height), 1);
+    } else {
+      EXPECT_EQ(Differing(*expected, 0, 0, *drawn, width, height), 0);
+    }
+  }
+  EXPECT_EQ(files, 7);
+}
+
+// Bytes of the coded data flipped: libheif's own HEVC decoder reports nothing and gives garbled
+// pixels; the picture is refused when drawn.
+TEST(PictureFormats, HeicWithDamagedCodedDataIsRefusedWhenDrawn) {
+  TPicture picture;
+  picture.LoadFromFile((kPictures / "heic-damaged.heic").string());
+  EXPECT_EQ(picture.Width(), 800);
+  EXPECT_THROW(Drawn(*picture.Graphic(), 0, 0, 800, 600), EInvalidGraphic);
+}
+
 // Grey pictures with a grey profile (a linear curve): the levels go through the profile, as the
 // same picture untagged converted by it, to equal red, green and blue.
 TEST(PictureFormats, GreyWithAGreyProfileGoesThroughIt) {
