@@ -73,6 +73,28 @@ int LargestDifference(const TBitmap& a, const TBitmap& b, int width, int height)
   return largest;
 }
 
+// A fixture and beside it the PNG of the same name, another reader's decode of it, both drawn
+// whole; empty (after a failure) when their sizes differ.
+struct WithReference {
+  std::unique_ptr<TBitmap> expected, drawn;
+  int width = 0, height = 0;
+};
+WithReference DrawnWithReference(const fs::path& file) {
+  TPicture reference;
+  reference.LoadFromFile(fs::path(file).replace_extension(".png").string());
+  TPicture picture;
+  picture.LoadFromFile(file.string());
+  WithReference result;
+  EXPECT_EQ(picture.Width(), reference.Width());
+  EXPECT_EQ(picture.Height(), reference.Height());
+  if (picture.Width() != reference.Width() || picture.Height() != reference.Height()) return result;
+  result.width = picture.Width();
+  result.height = picture.Height();
+  result.expected = Drawn(*reference.Graphic(), 0, 0, result.width, result.height);
+  result.drawn = Drawn(*picture.Graphic(), 0, 0, result.width, result.height);
+  return result;
+}
+
 fs::path Copy(const fs::path& from, const std::string& name, std::size_t keep) {
   const fs::path to = fs::temp_directory_path() / ("pipsnip-formats-" + std::to_string(::getpid()) + "-" + name);
   fs::copy_file(from, to, fs::copy_options::overwrite_existing);
@@ -244,18 +266,12 @@ TEST(PictureFormats, HeifCropsTurnsAndMirrorsAsLibheifAppliesThem) {
     if (entry.path().extension() == ".png") continue;
     SCOPED_TRACE(entry.path().filename().string());
     ++files;
-    TPicture reference;
-    reference.LoadFromFile(fs::path(entry.path()).replace_extension(".png").string());
-    TPicture picture;
-    picture.LoadFromFile(entry.path().string());
-    ASSERT_EQ(picture.Width(), reference.Width());
-    ASSERT_EQ(picture.Height(), reference.Height());
-    const int width = picture.Width(), height = picture.Height();
-    auto expected = Drawn(*reference.Graphic(), 0, 0, width, height);
-    EXPECT_EQ(Differing(*expected, 0, 0, *Drawn(*picture.Graphic(), 0, 0, width, height), width, height), 0);
+    const WithReference whole = DrawnWithReference(entry.path());
+    if (!whole.drawn) continue;
+    EXPECT_EQ(Differing(*whole.expected, 0, 0, *whole.drawn, whole.width, whole.height), 0);
     TPicture part;
     part.LoadFromFile(entry.path().string());
-    EXPECT_EQ(Differing(*expected, 31, 17, *Drawn(*part.Graphic(), -31, -17, 40, 50), 40, 50), 0);
+    EXPECT_EQ(Differing(*whole.expected, 31, 17, *Drawn(*part.Graphic(), -31, -17, 40, 50), 40, 50), 0);
   }
   EXPECT_EQ(files, 2 * 23 * 2);
 }
@@ -268,21 +284,14 @@ TEST(PictureFormats, HeicOfEveryLayoutAsLibheifsOwnDecoderGivesIt) {
     if (entry.path().extension() == ".png") continue;
     SCOPED_TRACE(entry.path().filename().string());
     ++files;
-    TPicture reference;
-    reference.LoadFromFile(fs::path(entry.path()).replace_extension(".png").string());
-    TPicture picture;
-    picture.LoadFromFile(entry.path().string());
-    ASSERT_EQ(picture.Width(), reference.Width());
-    ASSERT_EQ(picture.Height(), reference.Height());
-    const int width = picture.Width(), height = picture.Height();
-    auto expected = Drawn(*reference.Graphic(), 0, 0, width, height);
-    auto drawn = Drawn(*picture.Graphic(), 0, 0, width, height);
+    const WithReference whole = DrawnWithReference(entry.path());
+    if (!whole.drawn) continue;
     // heif-convert writes deeper pictures as 16-bit PNG, which the PNG reader cuts to 8 bits
     // where libheif rounds: a level apart at most.
     if (entry.path().stem().string().ends_with("-bit")) {
-      EXPECT_LE(LargestDifference(*expected, *drawn, width, height), 1);
+      EXPECT_LE(LargestDifference(*whole.expected, *whole.drawn, whole.width, whole.height), 1);
     } else {
-      EXPECT_EQ(Differing(*expected, 0, 0, *drawn, width, height), 0);
+      EXPECT_EQ(Differing(*whole.expected, 0, 0, *whole.drawn, whole.width, whole.height), 0);
     }
   }
   EXPECT_EQ(files, 7);
