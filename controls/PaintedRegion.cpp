@@ -2,57 +2,98 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pipsnip::detail {
 
 namespace {
 
-// Pixel x of a 24-bit row as blue | green << 8 | red << 16.
-std::uint32_t Bgr(const std::uint8_t* pixel) {
-  return pixel[0] | static_cast<std::uint32_t>(pixel[1]) << 8 | static_cast<std::uint32_t>(pixel[2]) << 16;
-}
+// Rows are read a block of 16 pixels (48 bytes) at a time: a block starts on a pixel, and the
+// key's bytes repeat with the same phase in every block.
+constexpr int kBlockPixels = 16;
+constexpr std::size_t kBlockBytes = 3 * kBlockPixels;
+// Bit 3i of a block's mask stands for its pixel i.
+constexpr std::uint64_t kPixelBits = 0x249249249249u;
 
-// The same for any pixel but a row's last, read as one word on little-endian machines: the
-// fourth byte is the next pixel's and is masked off. The last may end the bitmap's storage.
-std::uint32_t BgrBeforeLast(const std::uint8_t* pixel) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint32_t v;
-    std::memcpy(&v, pixel, 4);
-    return v & 0xFFFFFFu;
-  } else {
-    return Bgr(pixel);
+// Which pixels of a block hold the key: bit 3i set for pixel i.
+class TKeyBlock {
+ public:
+  explicit TKeyBlock(std::uint32_t bgr) {
+    for (std::size_t i = 0; i < kBlockBytes; ++i) FBytes[i] = static_cast<std::uint8_t>(bgr >> (8 * (i % 3)));
+#if defined(__SSE2__)
+    for (int i = 0; i < 3; ++i) FWords[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(FBytes + 16 * i));
+#else
+    FKey = bgr;
+#endif
   }
-}
 
-// Four pixels at once (12 bytes, read as whole words on little-endian machines): whether
-// all of them, or none of them, are the key, given the key's bytes repeated four times.
-struct TKeyQuad {
-  std::uint8_t Bytes[12];
-  std::uint64_t Low;
-  std::uint32_t High;
+  const std::uint8_t* Bytes() const { return FBytes; }
 
-  explicit TKeyQuad(std::uint32_t k) {
-    for (int i = 0; i < 4; ++i) {
-      Bytes[3 * i] = static_cast<std::uint8_t>(k);
-      Bytes[3 * i + 1] = static_cast<std::uint8_t>(k >> 8);
-      Bytes[3 * i + 2] = static_cast<std::uint8_t>(k >> 16);
+  std::uint64_t KeyPixels(const std::uint8_t* p) const {
+#if defined(__SSE2__)
+    // One bit per byte that equals the key's byte there; a pixel is the key where its three are.
+    std::uint64_t same = 0;
+    for (int i = 0; i < 3; ++i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      same |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, FWords[i]))))
+              << (16 * i);
     }
-    std::memcpy(&Low, Bytes, 8);
-    std::memcpy(&High, Bytes + 8, 4);
+    return same & same >> 1 & same >> 2 & kPixelBits;
+#else
+    std::uint64_t bits = 0;
+    for (int i = 0; i < kBlockPixels; ++i, p += 3)
+      if ((p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16) == FKey) bits |= std::uint64_t{1} << (3 * i);
+    return bits;
+#endif
   }
-  bool AllKey(const std::uint8_t* p) const { return std::memcmp(p, Bytes, 12) == 0; }
-  bool NoneKey(const std::uint8_t* p) const {
-    std::uint64_t a;
-    std::uint32_t b;
-    std::memcpy(&a, p, 8);
-    std::memcpy(&b, p + 8, 4);
-    a ^= Low;
-    b ^= High;
-    // A pixel is the key where its three bytes of the difference are all zero.
-    return (a & 0xFFFFFFu) != 0 && (a >> 24 & 0xFFFFFFu) != 0 && ((a >> 48 | std::uint64_t{b} << 16) & 0xFFFFFFu) != 0 &&
-           (b >> 8) != 0;
+
+ private:
+  std::uint8_t FBytes[kBlockBytes];
+#if defined(__SSE2__)
+  __m128i FWords[3];
+#else
+  std::uint32_t FKey;
+#endif
+};
+
+// The runs of one row, carried from block to block: a run may span many blocks.
+class TRowRuns {
+ public:
+  TRowRuns(TRegionBuilder& runs, int y) : FRuns(runs), FY(y) {}
+
+  // The block of pixels x, x + 1, ... whose key pixels are marked in key.
+  void Block(int x, std::uint64_t key) {
+    // A block wholly inside a stretch of its kind changes nothing.
+    if (key == (FInRun ? 0 : kPixelBits)) return;
+    std::uint64_t todo = kPixelBits;
+    for (;;) {
+      const std::uint64_t edge = (FInRun ? key : ~key) & todo;
+      if (edge == 0) return;
+      const int bit = std::countr_zero(edge);
+      const int at = x + bit / 3;
+      if (FInRun)
+        FRuns.AddRun(FY, FStart, at);
+      else
+        FStart = at;
+      FInRun = !FInRun;
+      todo &= ~std::uint64_t{0} << bit;
+    }
   }
+
+  void End(int x1) {
+    if (FInRun) FRuns.AddRun(FY, FStart, x1);
+  }
+
+ private:
+  TRegionBuilder& FRuns;
+  int FY;
+  int FStart = 0;
+  bool FInRun = false;
 };
 
 }  // namespace
@@ -70,42 +111,27 @@ void AddPaintedRuns(TRegionBuilder& runs, const TBitmap& bitmap, const TRect& ar
   const int y1 = std::min(area.Bottom, bitmap.Height());
   if (x1 <= x0 || y1 <= y0) return;
   // A system colour (high byte set) matches no pixel.
-  const bool keyed = (key & 0xFF000000u) == 0;
-  const std::uint32_t k = (key >> 16 & 0xFFu) | (key & 0xFF00u) | (key & 0xFFu) << 16;
-  constexpr bool quads = std::endian::native == std::endian::little;
-  const TKeyQuad quad(k);
+  if ((key & 0xFF000000u) != 0) {
+    for (int y = y0; y < y1; ++y) runs.AddRun(y + dy, x0, x1);
+    return;
+  }
+  const TKeyBlock block((key >> 16 & 0xFFu) | (key & 0xFF00u) | (key & 0xFFu) << 16);
+  const int whole = x0 + (x1 - x0) / kBlockPixels * kBlockPixels;
+  const auto tailBytes = static_cast<std::size_t>(x1 - whole) * 3;
+  // The row's last pixels, followed by key pixels that end a run at x1 and are never read
+  // past the row.
+  std::uint8_t tail[kBlockBytes];
+  std::memcpy(tail, block.Bytes(), kBlockBytes);
   for (int y = y0; y < y1; ++y) {
-    if (!keyed) {
-      runs.AddRun(y + dy, x0, x1);
-      continue;
-    }
     const std::uint8_t* row = bitmap.ScanLine(y);
-    auto at = [row](int x) { return row + 3 * static_cast<std::size_t>(x); };
-    auto keyAt = [&at, k](int x) { return BgrBeforeLast(at(x)) == k; };
-    // Runs over all pixels but the last, which joins or ends the row on its own.
-    const int last = x1 - 1;
+    TRowRuns rowRuns(runs, y + dy);
     int x = x0;
-    int start = -1;
-    while (x < last) {
-      // Long stretches of one kind go four pixels at a time, short of the last pixel.
-      if constexpr (quads)
-        while (x + 4 <= last && quad.AllKey(at(x))) x += 4;
-      while (x < last && keyAt(x)) ++x;
-      if (x == last) break;
-      start = x;
-      if constexpr (quads)
-        while (x + 4 <= last && quad.NoneKey(at(x))) x += 4;
-      while (x < last && !keyAt(x)) ++x;
-      if (x == last) break;
-      runs.AddRun(y + dy, start, x);
-      start = -1;
+    for (; x < whole; x += kBlockPixels) rowRuns.Block(x, block.KeyPixels(row + 3 * static_cast<std::size_t>(x)));
+    if (tailBytes > 0) {
+      std::memcpy(tail, row + 3 * static_cast<std::size_t>(whole), tailBytes);
+      rowRuns.Block(whole, block.KeyPixels(tail));
     }
-    if (Bgr(row + 3 * static_cast<std::size_t>(last)) != k) {
-      // A run reaching the edge ends one column past it.
-      runs.AddRun(y + dy, start >= 0 ? start : last, x1);
-    } else if (start >= 0) {
-      runs.AddRun(y + dy, start, last);
-    }
+    rowRuns.End(x1);
   }
 }
 
