@@ -36,13 +36,8 @@ class TKeyBlock {
 
   std::uint64_t KeyPixels(const std::uint8_t* p) const {
 #if defined(__SSE2__)
-    // One bit per byte that equals the key's byte there; a pixel is the key where its three are.
-    std::uint64_t same = 0;
-    for (int i = 0; i < 3; ++i) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-      same |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, FWords[i]))))
-              << (16 * i);
-    }
+    // A pixel is the key where its three bytes are.
+    const std::uint64_t same = Same(p, 0) | Same(p, 1) << 16 | Same(p, 2) << 32;
     return same & same >> 1 & same >> 2 & kPixelBits;
 #else
     std::uint64_t bits = 0;
@@ -53,6 +48,14 @@ class TKeyBlock {
   }
 
  private:
+#if defined(__SSE2__)
+  // Bit j set where byte j of the block's i-th 16 equals the key's byte there.
+  std::uint64_t Same(const std::uint8_t* p, int i) const {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, FWords[i])));
+  }
+#endif
+
   std::uint8_t FBytes[kBlockBytes];
 #if defined(__SSE2__)
   __m128i FWords[3];
