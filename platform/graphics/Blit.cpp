@@ -316,7 +316,8 @@ class RowConverter {
     const int first = columns[from - x0];
     const int span = columns[end - 1 - x0] - first + 1;
     if (span > 4 * (end - from)) return false;
-    FConverted.resize(static_cast<std::size_t>(span) * static_cast<std::size_t>(FTargetBytes));
+    // A byte to spare: PickFrom reads 3-byte pixels as whole words.
+    FConverted.resize(static_cast<std::size_t>(span) * static_cast<std::size_t>(FTargetBytes) + 1);
     Span(source, FConverted.data(), first, 0, span);
     if (FTargetBytes == 4)
       PickFrom<4>(target, columns, x0, from, end, first);
@@ -327,9 +328,21 @@ class RowConverter {
 
   template <int Bytes>
   void PickFrom(std::uint8_t* target, const int* columns, int x0, int from, int end, int first) const {
+    const std::uint8_t* converted = FConverted.data();
+    const int* column = columns + (from - x0);
+    const int* const last = columns + (end - 1 - x0);
     std::uint8_t* d = target + static_cast<std::size_t>(from) * Bytes;
-    for (int x = from; x < end; ++x, d += Bytes)
-      std::memcpy(d, FConverted.data() + static_cast<std::size_t>(columns[x - x0] - first) * Bytes, Bytes);
+    if constexpr (Bytes == 3) {
+      // Whole words: a pixel's fourth byte is the next one's first, which that one writes
+      // again. The last pixel goes alone.
+      for (; column < last; ++column, d += Bytes) {
+        std::uint32_t word;
+        std::memcpy(&word, converted + static_cast<std::size_t>(*column - first) * Bytes, 4);
+        std::memcpy(d, &word, 4);
+      }
+    }
+    for (; column <= last; ++column, d += Bytes)
+      std::memcpy(d, converted + static_cast<std::size_t>(*column - first) * Bytes, Bytes);
   }
 
   template <int Bits, int Bytes>
@@ -420,9 +433,10 @@ void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, co
   // Source column per target column over the clip box; -1 where the source has none.
   const TRect box = clip.Box();
   std::vector<int> columns(static_cast<std::size_t>(box.Width()));
+  const int sourceWidth = s->Width();
   for (int x = box.Left; x < box.Right; ++x) {
     int sx = dw == sw ? srcRect.Left + (x - devDest.Left) : Nearest(x - devDest.Left, srcRect.Left, sw, dw);
-    columns[static_cast<std::size_t>(x - box.Left)] = sx >= 0 && sx < s->Width() ? sx : -1;
+    columns[static_cast<std::size_t>(x - box.Left)] = sx >= 0 && sx < sourceWidth ? sx : -1;
   }
 
   IndexCache toIndex(*target);
