@@ -103,15 +103,6 @@ class RowConverter {
       std::memcpy(&FFourKeys8, keys, 8);
       std::memcpy(&FFourKeys4, keys + 8, 4);
     }
-    if (FSourceBits == 4 && !key) {
-      // Both pixels of each source byte at once, as the target stores them side by side.
-      for (unsigned b = 0; b < 256; ++b) {
-        std::uint8_t pair[8] = {};
-        Put<3>(pair, FTable[b >> 4]);
-        Put<3>(pair + targetBytes, FTable[b & 15]);
-        std::memcpy(&FPairs[b], pair, sizeof pair);
-      }
-    }
   }
 
   // Target pixels from to end of the row, from the source columns given per target pixel
@@ -124,6 +115,13 @@ class RowConverter {
       while (from < end && columns[from - x0] < 0) ++from;
       while (end > from && columns[end - 1 - x0] < 0) --end;
       if (from < end) Span(source, target, columns[from - x0], from, end - from);
+      return;
+    }
+    if (!FKey && FSourceBits == 4) {
+      if (FTargetBytes == 4)
+        PickNibbles<4>(source, target, columns, x0, from, end);
+      else
+        PickNibbles<3>(source, target, columns, x0, from, end);
       return;
     }
     if (!FKey && FSourceBits <= 8 && Picked(source, target, columns, x0, from, end)) return;
@@ -143,6 +141,7 @@ class RowConverter {
 
  private:
   void Span(const std::uint8_t* source, std::uint8_t* target, int sx, int x, int n) const {
+    if (FSourceBits == 4 && !FKey && !FPairsMade) MakePairs();
     switch (FSourceBits * 8 + FTargetBytes) {
       case 1 * 8 + 3: SpanOf<1, 3>(source, target, sx, x, n); break;
       case 1 * 8 + 4: SpanOf<1, 4>(source, target, sx, x, n); break;
@@ -305,6 +304,69 @@ class RowConverter {
     if constexpr (Bytes == 4) d[3] = 0;
   }
 
+  // Both pixels of each source byte at once, as the target stores them side by side: made on
+  // a draw's first span, as a stretch that only picks never needs them.
+  void MakePairs() const {
+    for (unsigned b = 0; b < 256; ++b) {
+      std::uint8_t pair[8] = {};
+      Put<3>(pair, FTable[b >> 4]);
+      Put<3>(pair + FTargetBytes, FTable[b & 15]);
+      std::memcpy(&FPairs[b], pair, sizeof pair);
+    }
+    FPairsMade = true;
+  }
+
+  // A 4-bit source picked straight from its columns, 16 target pixels at a time: masks hold
+  // long runs of one byte, and where the bytes under a group's columns are all one byte whose
+  // two pixels match, the group is one colour and goes as one block.
+  template <int Bytes>
+  void PickNibbles(const std::uint8_t* source, std::uint8_t* target, const int* columns, int x0, int from,
+                   int end) const {
+    while (from < end && columns[from - x0] < 0) ++from;
+    while (end > from && columns[end - 1 - x0] < 0) --end;
+    const int* column = columns + (from - x0);
+    std::uint8_t* d = target + static_cast<std::size_t>(from) * Bytes;
+    auto one = [&](std::size_t c) {
+      Put<Bytes>(d, FTable[(source[c >> 1] >> ((~c & 1u) << 2)) & 15u]);
+      d += Bytes;
+    };
+    int n = end - from;
+    for (; n >= 16; n -= 16, column += 16) {
+      const auto firstByte = static_cast<std::size_t>(column[0]) >> 1;
+      const auto lastByte = static_cast<std::size_t>(column[15]) >> 1;
+      const std::uint8_t b = source[firstByte];
+      if ((b >> 4) == (b & 15u) && OneByte(source, firstByte, lastByte, b)) {
+        if (b != FBlockByte) {
+          for (int k = 0; k < 16; ++k) Put<Bytes>(FBlock + k * Bytes, FTable[b & 15u]);
+          FBlockByte = b;
+        }
+        std::memcpy(d, FBlock, 16 * Bytes);
+        d += 16 * Bytes;
+        continue;
+      }
+      for (int k = 0; k < 16; ++k) one(static_cast<std::size_t>(column[k]));
+    }
+    for (int k = 0; k < n; ++k) one(static_cast<std::size_t>(column[k]));
+  }
+
+  // Whether bytes first to last (inclusive) of a row all equal b; false for more than 16,
+  // which a group only spans when shrinking past half.
+  static bool OneByte(const std::uint8_t* row, std::size_t first, std::size_t last, std::uint8_t b) {
+    const std::size_t n = last - first + 1;
+    if (n > 16) return false;
+    if (n >= 8) {
+      // Two words, overlapping when fewer than 16 bytes: neither reads past the last byte.
+      const std::uint64_t all = 0x0101010101010101u * b;
+      std::uint64_t head, tail;
+      std::memcpy(&head, row + first, 8);
+      std::memcpy(&tail, row + last - 7, 8);
+      return head == all && tail == all;
+    }
+    for (std::size_t i = first + 1; i <= last; ++i)
+      if (row[i] != b) return false;
+    return true;
+  }
+
   // An indexed row costs more a pixel to look up at scattered columns than to convert whole:
   // while the target takes a fair share of the source's columns, the columns it spans are
   // converted once and each target pixel is copied from there. False when that does not pay.
@@ -384,7 +446,12 @@ class RowConverter {
   std::array<std::uint32_t, 256> FTable{};
   std::array<bool, 256> FSkip{};
   // For 4-bit sources without a transparent colour: the target bytes of both pixels of a byte.
-  std::array<std::uint64_t, 256> FPairs{};
+  mutable std::array<std::uint64_t, 256> FPairs{};
+  mutable bool FPairsMade = false;
+  // PickNibbles' block of 16 pixels of one colour, and the source byte it was made from (256:
+  // none yet).
+  mutable std::uint8_t FBlock[16 * 4] = {};
+  mutable unsigned FBlockByte = 256;
   std::uint64_t FFourKeys8 = 0;
   std::uint32_t FFourKeys4 = 0;
   // A row's converted source columns (Picked).
