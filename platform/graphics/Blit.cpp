@@ -307,6 +307,13 @@ class RowConverter {
   // Both pixels of each source byte at once, as the target stores them side by side: made on
   // a draw's first span, as a stretch that only picks never needs them.
   void MakePairs() const {
+    if constexpr (std::endian::native == std::endian::little) {
+      // A table entry's top byte is 0: the pair is the two entries side by side in one word.
+      for (unsigned b = 0; b < 256; ++b)
+        FPairs[b] = FTable[b >> 4] | static_cast<std::uint64_t>(FTable[b & 15]) << (8 * FTargetBytes);
+      FPairsMade = true;
+      return;
+    }
     for (unsigned b = 0; b < 256; ++b) {
       std::uint8_t pair[8] = {};
       Put<3>(pair, FTable[b >> 4]);
