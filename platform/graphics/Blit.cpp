@@ -508,9 +508,19 @@ void StretchBitmap(TDeviceContext& dc, const TRect& dest, const TBitmap& src, co
   const TRect box = clip.Box();
   std::vector<int> columns(static_cast<std::size_t>(box.Width()));
   const int sourceWidth = s->Width();
-  for (int x = box.Left; x < box.Right; ++x) {
-    int sx = dw == sw ? srcRect.Left + (x - devDest.Left) : Nearest(x - devDest.Left, srcRect.Left, sw, dw);
-    columns[static_cast<std::size_t>(x - box.Left)] = sx >= 0 && sx < sourceWidth ? sx : -1;
+  if (dw == sw) {
+    // At natural size a plain shift, which the compiler turns into whole vectors at a time.
+    const int shift = srcRect.Left - devDest.Left;
+    for (int x = box.Left; x < box.Right; ++x) {
+      const int sx = x + shift;
+      columns[static_cast<std::size_t>(x - box.Left)] =
+          static_cast<unsigned>(sx) < static_cast<unsigned>(sourceWidth) ? sx : -1;
+    }
+  } else {
+    for (int x = box.Left; x < box.Right; ++x) {
+      const int sx = Nearest(x - devDest.Left, srcRect.Left, sw, dw);
+      columns[static_cast<std::size_t>(x - box.Left)] = sx >= 0 && sx < sourceWidth ? sx : -1;
+    }
   }
 
   IndexCache toIndex(*target);
