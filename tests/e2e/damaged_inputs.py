@@ -299,6 +299,19 @@ def main():
     for n in range(8):
         heif[start + (len(heif) - start) // 3 + 37 * n] ^= 0xFF
     files["heic-coded-data-flipped.heic"] = bytes(heif)
+    # A HEIC whose one item holds its coded picture eight times (as many as libde265 takes in
+    # one decode): the first is the one shown, and only it need be decoded.
+    heif = bytearray(open(os.path.join(folder, "heic-large-source.heic"), "rb").read())
+    os.remove(os.path.join(folder, "heic-large-source.heic"))
+    mdat = heif.find(b"mdat") - 4
+    iloc = heif.find(b"iloc") - 4
+    count, item, ref, base, extents, offset, length = struct.unpack(">HHHIHII", heif[iloc + 14:iloc + 34])
+    assert heif[iloc + 12:iloc + 14] == b"\x44\x40" and (count, extents, offset) == (1, 1, 0), "one item, one extent"
+    assert base == mdat + 8 and length == struct.unpack(">I", heif[mdat:mdat + 4])[0] - 8, "the item fills the mdat"
+    coded = bytes(heif[base:base + length])
+    heif[iloc + 30:iloc + 34] = struct.pack(">I", 8 * length)
+    heif[mdat:mdat + 4] = struct.pack(">I", 8 + 8 * length)
+    files["ok-heic-coded-picture-eight-times.heic"] = bytes(heif[:base]) + 8 * coded
     # Must still be saved: no end chunk and a gigabyte of nothing after the pixels (a sparse
     # file), and a metadata walk of many tiny chunks; many tiny APP1 segments before a JPEG's
     # frame; a progressive JPEG of 74 scans; a GIF without a colour table.

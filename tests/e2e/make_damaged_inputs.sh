@@ -14,6 +14,8 @@ convert "$photo" -resize 1000x1000 -compress None "$scratch/plain.tif"
 tiffcp -c none -t -w 16 -l 16 "$scratch/plain.tif" "$in/tiles-source.tif"
 convert "$photo" -resize '400x400!' "$scratch/heif.png"
 heif-enc -q 50 -p preset=ultrafast -o "$in/heic-source.heic" "$scratch/heif.png" >/dev/null
+convert "$photo" -resize '800x650!' "$scratch/heif-large.png"
+heif-enc -q 50 -p preset=ultrafast -o "$in/heic-large-source.heic" "$scratch/heif-large.png" >/dev/null
 heif-enc -A -q 50 -p speed=9 -o "$in/avif-source.avif" "$scratch/heif.png" >/dev/null
 # Fax pictures whose rows end inside a byte: G4 as it is, G3 for a damaged row; TIFF
 # sample depths libtiff's RGBA reader does not take, read sample by sample.

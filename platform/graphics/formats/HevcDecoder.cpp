@@ -128,19 +128,20 @@ heif_error PushData(void* decoder, const void* data, std::size_t size) try {
   return Failed(heif_suberror_Unspecified, "the HEVC decoder library lacks a function");
 }
 
-// Decodes the stream to its end and keeps its first picture; any error or damage warning of
-// libde265 fails the picture.
+// Decodes the stream up to its first picture, which is the one shown: pictures after it would
+// cost a whole decode each for nothing. Any error or damage warning of libde265 met on the way
+// fails the picture.
 heif_error DecodeImage(void* decoder, heif_image** out) try {
   de265_error error = de265_flush_data(decoder);
   if (error != DE265_OK) return Damaged(error);
   HeifImagePtr image;
-  for (int more = 1; more != 0;) {
+  for (int more = 1; more != 0 && !image;) {
     more = 0;
     error = de265_decode(decoder, &more);
     if (error == DE265_ERROR_WAITING_FOR_INPUT_DATA) break;
     if (error != DE265_OK && error != DE265_ERROR_IMAGE_BUFFER_FULL) return Damaged(error);
     // The picture lives until the next call into libde265.
-    if (const de265_image* picture = de265_get_next_picture(decoder); picture != nullptr && !image) {
+    if (const de265_image* picture = de265_get_next_picture(decoder); picture != nullptr) {
       if (const heif_error made = ToHeifImage(picture, image); made.code != heif_error_Ok) return made;
     }
   }
