@@ -115,6 +115,8 @@ class TClearControl : public TCustomControl {
   void PaintWindow(HDC DC) override;
   // Paints the graphic children over the face now.
   void PaintGraphicControls();
+  // The same, given the child that covers the client area (null for none): only it is painted.
+  void PaintGraphicControls(TControl* Cover);
   // Whether the pointer is over this control; unless AskOnly, draws the resting, hot or
   // disabled face for it.
   bool MouseUpViewUpdate(bool AskOnly);

@@ -15,16 +15,13 @@ TPoint CursorPos() {
 }
 
 // Whether painting the child puts a pixel of its own on every pixel of area (in its parent's
-// client coordinates): a plain image showing an opaque bitmap over all of it.
+// client coordinates): a plain image whose picture covers all of it.
 bool PaintsAllOf(TControl* child, const TRect& area) {
   if (!child->Visible() || typeid(*child) != typeid(TImage)) return false;
-  auto* image = static_cast<TImage*>(child);
-  const auto* bitmap = dynamic_cast<const TBitmap*>(image->Picture()->Graphic());
-  if (bitmap == nullptr || bitmap->Empty() || bitmap->Transparent()) return false;
   const TRect bounds = child->BoundsRect();
-  const TRect painted = IntersectRect(bounds, OffsetRect(image->DestRect(), bounds.Left, bounds.Top));
-  return painted.Left <= area.Left && painted.Top <= area.Top && painted.Right >= area.Right &&
-         painted.Bottom >= area.Bottom;
+  return bounds.Left <= area.Left && bounds.Top <= area.Top && bounds.Right >= area.Right &&
+         bounds.Bottom >= area.Bottom &&
+         static_cast<TImage*>(child)->PaintsAllOf(OffsetRect(area, -bounds.Left, -bounds.Top));
 }
 
 // The topmost graphic child that paints all of the control's client area: the face and the
@@ -57,7 +54,8 @@ void TClearControl::DrawFace(TFaceKind Kind) {
 
 void TClearControl::Paint() {
   // Under a child that paints all of the client area the face would not show.
-  if (CoveringChild(*this) == nullptr) {
+  TControl* cover = CoveringChild(*this);
+  if (cover == nullptr) {
     if (!Enabled() && FOptions.Contains(sioDisableImage))
       DrawFace(fkDisabled);
     else if (Designing())
@@ -69,7 +67,7 @@ void TClearControl::Paint() {
   }
   // The children once, over whichever face: painting them again over themselves gives the
   // same pixels.
-  PaintGraphicControls();
+  PaintGraphicControls(cover);
   if (ControlCount() == 0 || dynamic_cast<TWinControl*>(Controls(0)) != nullptr ||
       dynamic_cast<TGraphicControl*>(Controls(0)) != nullptr)
     ControlsPainted(Canvas()->Handle());
@@ -81,9 +79,11 @@ void TClearControl::PaintWindow(HDC DC) {
   TCustomControl::PaintWindow(DC);
 }
 
-void TClearControl::PaintGraphicControls() {
-  if (TControl* cover = CoveringChild(*this)) {
-    PaintControls(Canvas()->Handle(), cover);
+void TClearControl::PaintGraphicControls() { PaintGraphicControls(CoveringChild(*this)); }
+
+void TClearControl::PaintGraphicControls(TControl* Cover) {
+  if (Cover != nullptr) {
+    PaintControls(Canvas()->Handle(), Cover);
     Update();
     return;
   }
@@ -109,8 +109,9 @@ bool TClearControl::MouseUpViewUpdate(bool AskOnly) {
   if (Parent() == nullptr) return false;
   const bool over = FindDragTarget(CursorPos(), true) == this;
   if (AskOnly) return over;
-  if (CoveringChild(*this) == nullptr) DrawRestingFace(over);
-  PaintGraphicControls();
+  TControl* cover = CoveringChild(*this);
+  if (cover == nullptr) DrawRestingFace(over);
+  PaintGraphicControls(cover);
   return over;
 }
 

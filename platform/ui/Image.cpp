@@ -47,6 +47,14 @@ void TImage::SetTransparent(bool Value) {
   PictureChanged(this);
 }
 
+bool TImage::PaintsAllOf(const TRect& area) const {
+  const auto* bitmap = dynamic_cast<const TBitmap*>(FPicture->Graphic());
+  if (bitmap == nullptr || bitmap->Empty() || bitmap->Transparent()) return false;
+  const TRect painted = IntersectRect(ClientRect(), DestRect());
+  return painted.Left <= area.Left && painted.Top <= area.Top && painted.Right >= area.Right &&
+         painted.Bottom >= area.Bottom;
+}
+
 TRect TImage::DestRect() const {
   const int cw = ClientWidth();
   const int ch = ClientHeight();

@@ -32,6 +32,9 @@ class TImage : public TGraphicControl {
 
   // Where the picture lands in client coordinates.
   TRect DestRect() const;
+  // Whether a paint puts a pixel of the picture on every pixel of area (client coordinates):
+  // an opaque bitmap landing over all of it.
+  bool PaintsAllOf(const TRect& area) const;
 
  protected:
   void Paint() override;
