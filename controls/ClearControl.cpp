@@ -233,12 +233,9 @@ void TClearControl::CMTextChanged(TMessage& Message) {
 void TClearControl::CMShowingChanged(TMessage& Message) {
   TCustomControl::CMShowingChanged(Message);
   if (!Visible()) return;
-  if (Showing() && FRgnWaiting) {
-    // The region held back while hidden, made now: the window is not painted without it.
-    pipsnip::detail::TScopedFlag now(FRgnUpdateNow);
-    UpdateRgn();
-    return;
-  }
+  if (!Showing() || !FRgnWaiting) return UpdateRgn();
+  // A region held back while hidden is made at once: the window is not painted without it.
+  pipsnip::detail::TScopedFlag now(FRgnUpdateNow);
   UpdateRgn();
 }
 
