@@ -11,7 +11,7 @@ for case in "y Yes" "Escape No"; do
   wait_for_line '^box open$'
   wid=$(find_window '確認')
   wait_for_line '^ten ticks$'
-  xdotool windowfocus --sync "$wid"
+  focus_window "$wid"
   xdotool key --clearmodifiers "$key"
   wait_for_exit 10
   [ "$E2E_STATUS" -eq 0 ] || fail "the dialog demo ended with $E2E_STATUS"

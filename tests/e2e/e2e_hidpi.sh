@@ -61,7 +61,7 @@ run() {
   printf -v "W_$n" %s "$WIDTH"
   printf -v "H_$n" %s "$HEIGHT"
   stable_capture "$E2E_TMP/window-$n.ppm" "${WIDTH}x${HEIGHT}+$X+$Y"
-  xdotool windowfocus --sync "$box"
+  focus_window "$box"
   xdotool key --clearmodifiers Return
   wait_for_exit 10
   [ "$E2E_STATUS" -eq 0 ] || fail "the run at scale $scale ended with $E2E_STATUS"

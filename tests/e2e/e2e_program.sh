@@ -29,7 +29,7 @@ make_pictures "$pics"
 chmod 755 "$E2E_TMP" "$pics"
 
 press() {
-  xdotool windowfocus --sync "$1"
+  focus_window "$1"
   xdotool key --clearmodifiers "$2"
 }
 

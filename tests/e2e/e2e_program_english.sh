@@ -46,7 +46,7 @@ wait_for_window "Cut with Rubina!" 15 --onlyvisible >/dev/null
 box=$(wait_for_window "$title" 30)
 same_box "$box" none "Saved in Rubina style at 500 x 500."
 text_inside "$box"
-xdotool windowfocus --sync "$box"
+focus_window "$box"
 xdotool key --clearmodifiers Return
 ended
 english=$(sha256sum "$pics/ルビナ ～ 港の　夕日 1.jpg" | cut -d' ' -f1)
@@ -61,7 +61,7 @@ report="港の　夕日 1.jpg: Saved in Rubina style at 500 x 500.
 ハート　絵.BMP: Saved in Rubina style at 450 x 450."
 title=Warning same_box "$box" warning "$report"
 text_inside "$box"
-xdotool windowfocus --sync "$box"
+focus_window "$box"
 xdotool key --clearmodifiers Return
 ended 1
 [ "$(sha256sum "$pics/ルビナ ～ 港の　夕日 1.jpg" | cut -d' ' -f1)" = "$english" ] ||
@@ -72,7 +72,7 @@ echo "report of three pictures in English, every line inside the box"
 rm "$pics"/ルビナ*
 LC_ALL=C.UTF-8 PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg"
 box=$(wait_for_window "ピップスニップ×４" 30)
-xdotool windowfocus --sync "$box"
+focus_window "$box"
 xdotool key --clearmodifiers Return
 ended
 [ "$(sha256sum "$pics/ルビナ ～ 港の　夕日 1.jpg" | cut -d' ' -f1)" = "$english" ] ||
@@ -84,11 +84,11 @@ start_program "$program"
 notice=$(wait_for_window "$title")
 same_box "$notice" none "Drop a picture file onto the program's icon."
 text_inside "$notice"
-xdotool windowfocus --sync "$notice"
+focus_window "$notice"
 xdotool key --clearmodifiers Return
 question=$(wait_for_window "Confirm")
 text_inside "$question"
-xdotool windowfocus --sync "$question"
+focus_window "$question"
 xdotool key --clearmodifiers n
 ended
 echo "notice and question in English; N answered No"

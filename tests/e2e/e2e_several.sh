@@ -57,7 +57,7 @@ see_box "$box" "the report"
 same_box "$box" warning "港の　夕日 1.jpg: 500 x 500 のルビナ形式で保存しました。
 メモ.jpg: $pics/メモ.jpg の中身は、このプログラムが読める形式の画像ではありません.
 ハート　絵.BMP: 450 x 450 のルビナ形式で保存しました。"
-xdotool windowfocus --sync "$box"
+focus_window "$box"
 xdotool key --clearmodifiers Return
 wait_for_exit 10
 [ "$E2E_STATUS" -eq 1 ] || fail "the program ended with $E2E_STATUS, not 1 after a picture failed"

@@ -240,6 +240,14 @@ wait_for_window() {
   done
 }
 
+# focus_window <window>: gives the window the keyboard once it is mapped; a window is named
+# before it is mapped, and focusing an unmapped one is an X error.
+focus_window() {
+  poll 10 "window $1 was never mapped" viewable "$1"
+  xdotool windowfocus --sync "$1"
+}
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
 # geometry <window>: sets X, Y (on the screen), WIDTH and HEIGHT of the window (xwininfo's
 # absolute position; xdotool's counts a frame's offset twice under some managers).
 geometry() {
