@@ -1,7 +1,6 @@
 #include "platform/graphics/formats/JPEGImage.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "platform/base/Stream.h"
@@ -115,43 +114,16 @@ void TJPEGImage::SaveToStream(TStream& stream) {
 
 void TJPEGImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
   const bool fourBytes = pixels.PixelFormat() == pf32bit;
-  const int width = area.Width();
+  const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * (fourBytes ? 4 : 3);
   const pipsnip::detail::JpegRowSink sink = [&](int row, const std::uint8_t* bgr) {
-    std::uint8_t* line = pixels.ScanLine(row);
-    if (!fourBytes) {
-      std::memcpy(line, bgr, static_cast<std::size_t>(width) * 3);
-      return;
-    }
-    // Two pixels from each eight-byte word, whose last two bytes belong to the next pixel: a
-    // word is read only while a pixel follows the pair. Then a word a pixel, its fourth byte
-    // (the next pixel's first) cleared; the last pixel alone, as no byte follows it.
-    int x = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      auto pair = [](const std::uint8_t* from) {
-        std::uint64_t in;
-        std::memcpy(&in, from, 8);
-        return (in & 0xFFFFFFu) | (in << 8 & 0xFFFFFF00000000u);
-      };
-      for (; x + 4 < width; x += 4, bgr += 12, line += 16) {
-        const std::uint64_t out[2] = {pair(bgr), pair(bgr + 6)};
-        std::memcpy(line, out, 16);
-      }
-      for (; x + 1 < width; ++x, bgr += 3, line += 4) {
-        std::uint32_t v;
-        std::memcpy(&v, bgr, 4);
-        v &= 0xFFFFFFu;
-        std::memcpy(line, &v, 4);
-      }
-    }
-    for (; x < width; ++x, bgr += 3, line += 4) {
-      line[0] = bgr[0], line[1] = bgr[1], line[2] = bgr[2], line[3] = 0;
-    }
+    std::memcpy(pixels.ScanLine(row), bgr, rowBytes);
   };
+  const auto rows = fourBytes ? pipsnip::detail::TJpegRows::Bgr0 : pipsnip::detail::TJpegRows::Bgr;
   // Data in memory are read in place.
   if (const auto& held = source.HeldBytes(); !held.empty()) {
-    pipsnip::detail::DecodeJpegArea(held.data(), held.size(), area, sink, Conversion());
+    pipsnip::detail::DecodeJpegArea(held.data(), held.size(), area, sink, Conversion(), rows);
   } else {
-    pipsnip::detail::DecodeJpegArea(source, area, sink, Conversion());
+    pipsnip::detail::DecodeJpegArea(source, area, sink, Conversion(), rows);
   }
 }
 

@@ -1,10 +1,16 @@
 #include "platform/graphics/formats/JpegDecoder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/base/Exceptions.h"
 #include "platform/graphics/formats/DecodeBudget.h"
@@ -204,13 +210,40 @@ TColorSource PixelsOf(const jpeg_decompress_struct& info) {
 
 // CMYK to blue, green, red. Adobe's encoders store the inks inverted (255 = no ink), which is
 // what the library hands back for files with an Adobe marker; other files store them plainly.
-void CmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int count, bool inverted) {
-  for (int i = 0; i < count; ++i, cmyk += 4, bgr += 3) {
+void CmykToBgr(const std::uint8_t* cmyk, std::uint8_t* bgr, int count, bool inverted, int step) {
+  for (int i = 0; i < count; ++i, cmyk += 4, bgr += step) {
     int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
     if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
     bgr[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
     bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
     bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    if (step == 4) bgr[3] = 0;
+  }
+}
+
+// Three bytes a pixel to four, the fourth 0.
+void WidenBgr(const std::uint8_t* bgr, std::uint8_t* bgr0, int count) {
+  for (int i = 0; i < count; ++i, bgr += 3, bgr0 += 4) {
+    bgr0[0] = bgr[0], bgr0[1] = bgr[1], bgr0[2] = bgr[2], bgr0[3] = 0;
+  }
+}
+
+// The library writes 0xFF as the fourth byte of its four-byte rows.
+void ClearFourthBytes(std::uint8_t* bgrx, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi32(0x00FFFFFF);
+  for (; i + 4 <= count; i += 4, bgrx += 16) {
+    auto* at = reinterpret_cast<__m128i*>(bgrx);
+    _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), low));
+  }
+#endif
+  constexpr std::uint32_t keep = std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+  for (; i < count; ++i, bgrx += 4) {
+    std::uint32_t v;
+    std::memcpy(&v, bgrx, 4);
+    v &= keep;
+    std::memcpy(bgrx, &v, 4);
   }
 }
 
@@ -230,7 +263,7 @@ JpegHeader HeaderOf(Decompressor& jpeg) {
 }
 
 TRect DecodeArea(Decompressor& jpeg, const TRect& area, const JpegRowSink& sink,
-                 const TColorConversion* conversion) {
+                 const TColorConversion* conversion, TJpegRows rows) {
   auto& info = jpeg.Info();
   const int width = static_cast<int>(info.image_width);
   const int height = static_cast<int>(info.image_height);
@@ -238,8 +271,10 @@ TRect DecodeArea(Decompressor& jpeg, const TRect& area, const JpegRowSink& sink,
   if (clipped.IsEmpty()) return clipped;
 
   const bool fourChannel = IsFourChannel(info.jpeg_color_space);
-  info.out_color_space = fourChannel ? JCS_CMYK : JCS_EXT_BGR;
   if (conversion != nullptr && conversion->Source() != PixelsOf(info)) conversion = nullptr;
+  const bool fourBytes = rows == TJpegRows::Bgr0;
+  const bool converting = fourChannel || conversion != nullptr;
+  info.out_color_space = fourChannel ? JCS_CMYK : fourBytes && !converting ? JCS_EXT_BGRX : JCS_EXT_BGR;
   if (conversion != nullptr && conversion->Source() == TColorSource::Gray) info.out_color_space = JCS_GRAYSCALE;
   // Fancy upsampling stays on: it gives the same pixels as a full decode, and skipping rows
   // with it off returns wrong rows when the skip does not end on a row group.
@@ -268,21 +303,27 @@ TRect DecodeArea(Decompressor& jpeg, const TRect& area, const JpegRowSink& sink,
 
   const int channels = info.output_components;
   const int skipColumns = clipped.Left - static_cast<int>(cropX);
+  const int count = clipped.Width();
   std::vector<std::uint8_t> line(static_cast<std::size_t>(cropWidth) * channels);
-  const bool converting = fourChannel || conversion != nullptr;
-  std::vector<std::uint8_t> converted(converting ? static_cast<std::size_t>(clipped.Width()) * 3 : 0);
-  JSAMPROW rows[1] = {line.data()};
+  // CMYK is converted straight to the layout asked for; a profile's conversion gives three bytes.
+  const int convertedStep = fourChannel && conversion == nullptr && fourBytes ? 4 : 3;
+  std::vector<std::uint8_t> converted(converting ? static_cast<std::size_t>(count) * convertedStep : 0);
+  std::vector<std::uint8_t> widened(conversion != nullptr && fourBytes ? static_cast<std::size_t>(count) * 4 : 0);
+  JSAMPROW lines[1] = {line.data()};
   const bool inverted = info.saw_Adobe_marker != 0;
   for (int y = top; y < clipped.Bottom; ++y) {
-    jpeg.Call([&] { jpeg_read_scanlines(&info, rows, 1); });
+    jpeg.Call([&] { jpeg_read_scanlines(&info, lines, 1); });
     if (y < clipped.Top) continue;
-    const std::uint8_t* first = line.data() + static_cast<std::size_t>(skipColumns) * channels;
+    std::uint8_t* first = line.data() + static_cast<std::size_t>(skipColumns) * channels;
     if (conversion != nullptr) {
-      conversion->Convert(first, converted.data(), static_cast<std::size_t>(clipped.Width()));
+      conversion->Convert(first, converted.data(), static_cast<std::size_t>(count));
       first = converted.data();
+      if (fourBytes) WidenBgr(first, widened.data(), count), first = widened.data();
     } else if (fourChannel) {
-      CmykToBgr(first, converted.data(), clipped.Width(), inverted);
+      CmykToBgr(first, converted.data(), count, inverted, convertedStep);
       first = converted.data();
+    } else if (fourBytes) {
+      ClearFourthBytes(first, count);
     }
     sink(y - clipped.Top, first);
   }
@@ -302,15 +343,15 @@ JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size) {
 }
 
 TRect DecodeJpegArea(const TPictureSource& source, const TRect& area, const JpegRowSink& sink,
-                     const TColorConversion* conversion) {
+                     const TColorConversion* conversion, TJpegRows rows) {
   Decompressor jpeg(source);
-  return DecodeArea(jpeg, area, sink, conversion);
+  return DecodeArea(jpeg, area, sink, conversion, rows);
 }
 
 TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& area,
-                     const JpegRowSink& sink, const TColorConversion* conversion) {
+                     const JpegRowSink& sink, const TColorConversion* conversion, TJpegRows rows) {
   Decompressor jpeg(data, size);
-  return DecodeArea(jpeg, area, sink, conversion);
+  return DecodeArea(jpeg, area, sink, conversion, rows);
 }
 
 }  // namespace pipsnip::detail

@@ -40,8 +40,12 @@ struct JpegHeader {
 JpegHeader ReadJpegHeader(const TPictureSource& source);
 JpegHeader ReadJpegHeader(const std::uint8_t* data, std::size_t size);
 
-// Receives row `row` (0 = the area's top row) of the decoded area: area.Width() * 3 bytes.
+// Receives row `row` (0 = the area's top row) of the decoded area, in the layout asked for.
 using JpegRowSink = std::function<void(int row, const std::uint8_t* bgr)>;
+
+// Rows of blue, green, red: three bytes a pixel, or four with the fourth 0 (the library writes
+// them so itself, which spares a pass that spreads three bytes to four).
+enum class TJpegRows { Bgr, Bgr0 };
 
 // Decodes `area` of the stored picture (clipped to the picture) and hands its rows to sink,
 // top first. Only the rows and columns of the area, and the few around it that the library
@@ -49,9 +53,10 @@ using JpegRowSink = std::function<void(int row, const std::uint8_t* bgr)>;
 // conversion (made for the header's Pixels), the pixels go through it to sRGB. Returns the
 // clipped area.
 TRect DecodeJpegArea(const TPictureSource& source, const TRect& area, const JpegRowSink& sink,
-                     const TColorConversion* conversion = nullptr);
+                     const TColorConversion* conversion = nullptr, TJpegRows rows = TJpegRows::Bgr);
 TRect DecodeJpegArea(const std::uint8_t* data, std::size_t size, const TRect& area,
-                     const JpegRowSink& sink, const TColorConversion* conversion = nullptr);
+                     const JpegRowSink& sink, const TColorConversion* conversion = nullptr,
+                     TJpegRows rows = TJpegRows::Bgr);
 
 // libjpeg never uses more than this for one picture, whatever the decode budget allows.
 inline constexpr long JpegMemoryLimit = 1L << 30;

@@ -37,13 +37,24 @@ std::vector<Segment> Segments(const std::vector<std::uint8_t>& data) {
   return out;
 }
 
-std::vector<std::uint8_t> Decode(const std::vector<std::uint8_t>& jpeg, const TRect& area) {
+// The area's pixels, three bytes each; rows asked for in four bytes must carry a 0 as the fourth.
+std::vector<std::uint8_t> Decode(const std::vector<std::uint8_t>& jpeg, const TRect& area,
+                                 TJpegRows layout = TJpegRows::Bgr) {
+  const int step = layout == TJpegRows::Bgr0 ? 4 : 3;
   std::vector<std::uint8_t> pixels;
-  TRect got = DecodeJpegArea(jpeg.data(), jpeg.size(), area, [&](int row, const std::uint8_t* bgr) {
-    EXPECT_EQ(static_cast<std::size_t>(row), pixels.size() / (area.Width() * 3));
-    pixels.insert(pixels.end(), bgr, bgr + area.Width() * 3);
-  });
+  int fourthBytesSet = 0;
+  TRect got = DecodeJpegArea(
+      jpeg.data(), jpeg.size(), area,
+      [&](int row, const std::uint8_t* bgr) {
+        EXPECT_EQ(static_cast<std::size_t>(row), pixels.size() / (area.Width() * 3));
+        for (int x = 0; x < area.Width(); ++x, bgr += step) {
+          pixels.insert(pixels.end(), bgr, bgr + 3);
+          if (step == 4 && bgr[3] != 0) ++fourthBytesSet;
+        }
+      },
+      nullptr, layout);
   EXPECT_EQ(got, area);
+  EXPECT_EQ(fourthBytesSet, 0);
   return pixels;
 }
 
@@ -219,8 +230,11 @@ TEST(JpegDecoder, AreaDecodeEqualsTheWholeDecode) {
     auto jpeg = jpegtest::Encode(bgr, width, height, source.layout);
     auto whole = jpegtest::DecodeWhole(jpeg);
     for (const auto& area : areas) {
-      EXPECT_EQ(Decode(jpeg, area), Crop(whole, width, area))
-          << source.name << " area " << area.Left << "," << area.Top << "-" << area.Right << "," << area.Bottom;
+      for (TJpegRows layout : {TJpegRows::Bgr, TJpegRows::Bgr0}) {
+        EXPECT_EQ(Decode(jpeg, area, layout), Crop(whole, width, area))
+            << source.name << " area " << area.Left << "," << area.Top << "-" << area.Right << ","
+            << area.Bottom << (layout == TJpegRows::Bgr0 ? " in four bytes" : "");
+      }
     }
   }
 }
@@ -247,6 +261,7 @@ TEST(JpegDecoder, ConvertsCmykAndYcckToTheirColours) {
   for (J_COLOR_SPACE space : {JCS_CMYK, JCS_YCCK}) {
     auto jpeg = jpegtest::Encode(cmyk, width, height, {1, 1, false, space}, JCS_CMYK, 4);
     auto decoded = Decode(jpeg, Rect(0, 0, width, height));
+    EXPECT_EQ(Decode(jpeg, Rect(0, 0, width, height), TJpegRows::Bgr0), decoded);
     for (int band = 0; band < 4; ++band)
       for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(decoded[(4 * width + band * 8 + 4) * 3 + c], expected[band][c], 4)
