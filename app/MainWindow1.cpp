@@ -262,12 +262,11 @@ std::string TMainForm1::CaptureAndSave() {
   // Paint what is still pending, so that the capture reads what the window shows.
   Update();
   Image2->Canvas()->CopyRect(Dest, Canvas(), Source);
-  // The JPEG image keeps a copy of its own: a copy in between would only be the same again.
-  jpeg->Assign(Image2->Picture()->Bitmap());
   jpeg->SetCompressionQuality(kSaveQuality);
   const std::string fileName = FRun.OutputFile(EditionTexts.OutputPrefix);
-  // Built whole in memory, then written so that a failure never spoils an existing file.
-  jpeg->Compress();
+  // Built whole in memory, then written so that a failure never spoils an existing file; made
+  // from Image2's bitmap itself, as a copy of it would be the same pixels again.
+  jpeg->Compress(*Image2->Picture()->Bitmap());
   WriteFileReplacing(fileName, jpeg->Data());
   return Format(EditionTexts.SavedReport, {Image2->Width(), Image2->Height()});
 }

@@ -76,7 +76,16 @@ TSourceHeader TJPEGImage::ReadHeader(const TPictureSource& source) {
 
 void TJPEGImage::Compress() {
   if (HasSource() || !FBitmap || FBitmap->Empty()) return;
-  const TBitmap& bitmap = *FBitmap;
+  CompressPixels(*FBitmap);
+}
+
+void TJPEGImage::Compress(const TBitmap& bitmap) {
+  Clear();
+  if (!bitmap.Empty()) CompressPixels(bitmap);
+  Changed();
+}
+
+void TJPEGImage::CompressPixels(const TBitmap& bitmap) {
   const int width = bitmap.Width();
   // Rows go to the library as blue, green, red: 24 and 32-bit rows as they are, others converted.
   const bool direct = bitmap.PixelFormat() == pf24bit || bitmap.PixelFormat() == pf32bit;

@@ -35,6 +35,8 @@ class TJPEGImage : public TSourceImage {
   void SaveToStream(TStream& stream) override;
   // Makes JPEG data from the bitmap now (nothing for a missing or empty bitmap).
   void Compress();
+  // The data Assign(&bitmap) and Compress() make, without the copy of the bitmap.
+  void Compress(const TBitmap& bitmap);
   // The data Compress made; empty for loaded data, which stay in their source (SaveToStream
   // copies them).
   const std::vector<std::uint8_t>& Data() const;
@@ -46,6 +48,8 @@ class TJPEGImage : public TSourceImage {
   void Clear() override;
 
  private:
+  void CompressPixels(const TBitmap& bitmap);
+
   // The bitmap assigned, drawn and compressed while there are no JPEG data.
   std::unique_ptr<TBitmap> FBitmap;
   // The source holds data Compress made (in memory), not loaded ones.

@@ -132,6 +132,12 @@ TEST(JPEGImage, AssignedBitmapReplacesTheJpegData) {
   EXPECT_EQ(jpeg->Height(), 10);
   jpeg->Compress();
   EXPECT_EQ(jpegtest::DecodeWhole(jpeg->Data()).size(), 20u * 10 * 3);
+
+  // Compressing a bitmap directly replaces loaded data as well.
+  auto loaded = JpegFrom(jpegtest::Encode(jpegtest::TexturedBgr(kWidth, kHeight), kWidth, kHeight, {}));
+  loaded->Compress(*BitmapOf(jpegtest::TexturedBgr(20, 10), 20, 10));
+  EXPECT_EQ(loaded->Width(), 20);
+  EXPECT_EQ(jpegtest::DecodeWhole(loaded->Data()).size(), 20u * 10 * 3);
 }
 
 TEST(JPEGImage, LoadingAFileThatIsNoJpegRaisesAndKeepsTheImage) {
@@ -233,6 +239,11 @@ TEST(JPEGImage, EveryPixelFormatOfOnePictureSavesTheSameBytes) {
       wide.Assign(bitmap.get());
       wide.SetPixelFormat(pf24bit);
       EXPECT_EQ(saved(*bitmap, gray), saved(wide, gray)) << format << " " << gray;
+      // Compressing the bitmap itself makes the same data as assigning a copy.
+      TJPEGImage direct;
+      direct.SetGrayscale(gray);
+      direct.Compress(*bitmap);
+      EXPECT_EQ(direct.Data(), saved(wide, gray)) << format << " " << gray << " compressed directly";
     }
   }
 }
