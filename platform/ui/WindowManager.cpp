@@ -14,6 +14,14 @@ struct TWindowManager::TWindow {
   TRect Bounds;
   bool Visible = false;
   std::unique_ptr<TRegion> Rgn;  // window coordinates
+  // Shape's last answer and the place and size it was made for: painting asks for the shapes
+  // of a window and its siblings many times between two changes. A new region drops it.
+  struct TShapeMemo {
+    TRect Bounds;  // store coordinates
+    TRegion Shape;
+    bool Valid = false;
+  };
+  mutable TShapeMemo ShapeMemo;
   TDeviceContext* PaintDC = nullptr;
   bool Painting = false;
   // Top-level windows only.
@@ -186,6 +194,7 @@ void TWindowManager::SetRegion(HWND hwnd, std::unique_ptr<TRegion> region) {
   if (w == nullptr) return;
   TRegion before = Clip(w);
   w->Rgn = std::move(region);
+  w->ShapeMemo.Valid = false;
   if (w->Parent == nullptr) FBackend.SetNativeWindowShape(w->Native, w->Rgn.get());
   DamageGeometry(w, before);
 }
@@ -220,13 +229,16 @@ TRect TWindowManager::ClientInStore(const TWindow* w) const {
 
 TRegion TWindowManager::Shape(const TWindow* w) const {
   TPoint o = StoreOrigin(w);
-  TRegion r(Bounds(o.X, o.Y, w->Bounds.Width(), w->Bounds.Height()));
-  if (w->Rgn) {
+  const TRect box = Bounds(o.X, o.Y, w->Bounds.Width(), w->Bounds.Height());
+  if (!w->Rgn) return TRegion(box);
+  auto& memo = w->ShapeMemo;
+  if (!memo.Valid || memo.Bounds != box) {
     TRegion cut = *w->Rgn;
     cut.Offset(o.X, o.Y);
-    r.Intersect(cut);
+    cut.Intersect(box);
+    memo = {box, std::move(cut), true};
   }
-  return r;
+  return memo.Shape;
 }
 
 TRegion TWindowManager::Clip(const TWindow* w) const {
