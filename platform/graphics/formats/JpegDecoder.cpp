@@ -318,7 +318,10 @@ TRect DecodeArea(Decompressor& jpeg, const TRect& area, const JpegRowSink& sink,
     if (conversion != nullptr) {
       conversion->Convert(first, converted.data(), static_cast<std::size_t>(count));
       first = converted.data();
-      if (fourBytes) WidenBgr(first, widened.data(), count), first = widened.data();
+      if (fourBytes) {
+        WidenBgr(first, widened.data(), count);
+        first = widened.data();
+      }
     } else if (fourChannel) {
       CmykToBgr(first, converted.data(), count, inverted, convertedStep);
       first = converted.data();
