@@ -4,7 +4,8 @@
 # to a PPM) and encoding it at the save settings (cjpeg), two processes whose times add. On a
 # 400x300, a 1600x1200 and a 6000x4000 baseline JPEG and a progressive 3840x2400 one; the runs
 # alternate in one session; medians of CPU time (user and system), wall time and peak memory,
-# from the kernel's accounting of each child (getrusage). Prints the floor commands it used, so that anyone can rerun them.
+# from the kernel's accounting of each child (getrusage), and the median of the rounds' own
+# ratios. Prints the floor commands it used, so that anyone can rerun them.
 #   bash tests/bench/bench_floor.sh [build folder] [runs] [--quick: the 400x300 picture only]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -80,7 +81,11 @@ for input in "${inputs[@]}"; do
       "$(awk -v c="$(median "$f" 1)" -v w="$(median "$f" 2)" -v m="${mem[$who]}" \
           'BEGIN { printf "%.1f / %.1f; %.1f", c * 1000, w * 1000, m / 1024 }')"
   done
+  # Each round's own ratio as well: the machine's speed drifts between rounds, not within one.
+  paste -d' ' "$work/$name.ours" "$work/$name.floor" | awk '{ print $1 / $3 }' >"$work/$name.ratio"
   awk -v o="$(median "$work/$name.ours" 1)" -v f="$(median "$work/$name.floor" 1)" -v n="$name" \
-    'BEGIN { printf "  %-12s CPU ours / floor %.2f\n", n, o / f }'
+    -v r="$(median "$work/$name.ratio" 1)" -v lo="$(sort -g "$work/$name.ratio" | head -n 1)" \
+    -v hi="$(sort -g "$work/$name.ratio" | tail -n 1)" \
+    'BEGIN { printf "  %-12s CPU ours / floor %.2f (of the medians); %.2f round by round, median (%.2f to %.2f)\n", n, o / f, r, lo, hi }'
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
