@@ -29,7 +29,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for needed in libc6 libstdc++6 libjpeg62-turbo libfreetype6 libfontconfig1 libqt6core6 \
               libqt6gui6 libqt6widgets6 libwayland-client0 qt6-wayland libheif1 libde265-0 libtiff6 libwebp7 \
-              libwebpdemux2 libgif7 fonts-ipafont-gothic libcanberra0 libcanberra-pulse sound-theme-freedesktop; do
+              libwebpdemux2 libgif7 liblcms2-2 fonts-ipafont-gothic libcanberra0 libcanberra-pulse sound-theme-freedesktop; do
   grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
 
