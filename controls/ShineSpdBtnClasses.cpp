@@ -44,7 +44,7 @@ std::optional<TBinaryData> GlyphData(const TShineSpeedButton& b) {
 
 void SetGlyphData(TShineSpeedButton& b, const TBinaryView& data) {
   if (data.ClassName != "TBitmap") throw EReadError("a glyph must be a TBitmap, not " + std::string(data.ClassName));
-  TByteViewStream stream(data.Bytes.data(), data.Bytes.size());
+  TByteViewStream stream(data.Bytes.data(), data.Bytes.size(), data.Life);
   TBitmap glyph;
   glyph.LoadFromStream(stream);
   b.SetGlyph(&glyph);

@@ -92,6 +92,11 @@ std::int64_t TByteViewStream::Seek(std::int64_t offset, TSeekOrigin origin) {
 
 void TByteViewStream::SetSize(std::int64_t) { throw EWriteError(SWriteError); }
 
+std::span<const std::uint8_t> TByteViewStream::Rest() const {
+  if (FPosition >= FSize) return {};
+  return {FData + FPosition, FSize - FPosition};
+}
+
 // ---- TMemoryStream
 
 std::size_t TMemoryStream::Read(void* buffer, std::size_t count) {

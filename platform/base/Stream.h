@@ -4,6 +4,7 @@
 // ReadBuffer and WriteBuffer insist on the whole count and raise EReadError/EWriteError.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,17 @@ class TMemoryStream : public TStream {
   std::size_t FPosition = 0;
 };
 
+// How long the bytes under a TByteViewStream live: as long as their owner keeps them for the
+// stream's use, or as long as the process (the program's static data), so that a reader may
+// keep referring to them instead of copying them.
+enum class TByteLife { Lent, Lasting };
+
 // Reads bytes that someone else owns and keeps alive, without copying them; writing or resizing
 // raises EWriteError / EStreamError.
 class TByteViewStream : public TStream {
  public:
-  TByteViewStream(const void* data, std::size_t size) : FData(static_cast<const std::uint8_t*>(data)), FSize(size) {}
+  TByteViewStream(const void* data, std::size_t size, TByteLife life = TByteLife::Lent)
+      : FData(static_cast<const std::uint8_t*>(data)), FSize(size), FLife(life) {}
 
   std::size_t Read(void* buffer, std::size_t count) override;
   std::size_t Write(const void* buffer, std::size_t count) override;
@@ -63,10 +70,15 @@ class TByteViewStream : public TStream {
   std::int64_t Size() override { return static_cast<std::int64_t>(FSize); }
   void SetSize(std::int64_t size) override;
 
+  TByteLife Life() const { return FLife; }
+  // The bytes from the position to the end, in place; the position stays.
+  std::span<const std::uint8_t> Rest() const;
+
  private:
   const std::uint8_t* FData;
   std::size_t FSize;
   std::size_t FPosition = 0;
+  TByteLife FLife;
 };
 
 // File open modes. fmCreate creates the file or truncates an existing one, for reading and

@@ -78,10 +78,20 @@ std::shared_ptr<const TPictureSource> TPictureSource::FromBytes(std::vector<std:
   std::shared_ptr<TPictureSource> source(new TPictureSource());
   source->FSize = bytes.size();
   source->FBytes = std::move(bytes);
+  source->FMemory = source->FBytes;
   return source;
 }
 
 std::shared_ptr<const TPictureSource> TPictureSource::FromStream(TStream& stream) {
+  // Bytes the process keeps anyway (its static data) are read where they are rather than copied
+  // for each graphic read from them.
+  if (auto* view = dynamic_cast<TByteViewStream*>(&stream); view != nullptr && view->Life() == TByteLife::Lasting) {
+    std::shared_ptr<TPictureSource> source(new TPictureSource());
+    source->FMemory = view->Rest();
+    source->FSize = source->FMemory.size();
+    view->Seek(0, soEnd);
+    return source;
+  }
   auto* file = dynamic_cast<TFileStream*>(&stream);
   if (file == nullptr) return FromBytes(stream.ReadRest());
   // The file is opened again so that the source keeps a position of its own; a regular file
@@ -105,7 +115,7 @@ std::size_t TPictureSource::ReadAt(std::size_t offset, void* buffer, std::size_t
   if (offset >= FSize || count == 0) return 0;
   count = std::min(count, FSize - offset);
   if (FHandle < 0) {
-    std::memcpy(buffer, FBytes.data() + offset, count);
+    std::memcpy(buffer, FMemory.data() + offset, count);
     return count;
   }
   std::size_t done = 0;

@@ -1,11 +1,13 @@
 #pragma once
 // TPictureSource: the bytes of a picture as a graphic keeps them for decoding when drawn. A
-// picture loaded from a file keeps that file open and reads it where a decoder asks; from any
+// picture loaded from a file keeps that file open and reads it where a decoder asks; bytes that
+// last as long as the process (a view stream over static data) are read in place; from any
 // other stream, the bytes are copied. Sources never change, so copies of a graphic share one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TStream;
@@ -20,8 +22,11 @@ class TPictureSource {
   TPictureSource& operator=(const TPictureSource&) = delete;
 
   std::size_t Size() const { return FSize; }
-  // The bytes when they are held in memory; empty for a file's.
+  // The bytes the source owns (FromBytes, or copied from a stream); empty for a file's or
+  // lasting bytes.
   const std::vector<std::uint8_t>& HeldBytes() const { return FBytes; }
+  // The bytes when they are in memory, owned or lasting; empty for a file's.
+  std::span<const std::uint8_t> Memory() const { return FMemory; }
   // Copies up to count bytes from offset; returns how many there were.
   std::size_t ReadAt(std::size_t offset, void* buffer, std::size_t count) const;
 
@@ -52,8 +57,9 @@ class TPictureSource {
  private:
   TPictureSource() = default;
 
-  int FHandle = -1;          // the file, or -1 when the bytes are held
+  int FHandle = -1;          // the file, or -1 when the bytes are in memory
   std::uint64_t FOffset = 0;  // where the picture starts in the file
   std::size_t FSize = 0;
   std::vector<std::uint8_t> FBytes;
+  std::span<const std::uint8_t> FMemory;  // FBytes, or lasting bytes the source does not own
 };

@@ -29,11 +29,13 @@ std::optional<TFormNode> FindFormResource(const std::string& className) {
   auto it = Resources().find(className);
   if (it == Resources().end()) return std::nullopt;
   TFormNode tree = ParseFormText(it->second.Text);
-  std::vector<std::string*> blocks = FormBinaries(tree);
+  std::vector<TFormBytes*> blocks = FormBinaries(tree);
   // The generator wrote both from the same tree; a mismatch is a broken build.
   if (blocks.size() != it->second.Binaries.size())
     throw EReadError("the compiled-in form definition of " + className + " does not match its binary blocks");
-  for (std::size_t i = 0; i < blocks.size(); ++i) blocks[i]->assign(it->second.Binaries[i]);
+  // The blocks are the program's static data: the tree and whatever is read from it refer to
+  // them rather than copying them.
+  for (std::size_t i = 0; i < blocks.size(); ++i) *blocks[i] = TFormBytes::Lasting(it->second.Binaries[i]);
   return tree;
 }
 

@@ -16,7 +16,8 @@ class TFormResource {
   TFormResource(const char* className, std::string_view text, std::span<const std::string_view> binaries = {});
 };
 
-// The compiled-in definition of className, parsed. Raises EReadError when it does not parse.
+// The compiled-in definition of className, parsed; its binary blocks refer to the program's
+// static bytes. Raises EReadError when it does not parse.
 std::optional<TFormNode> FindFormResource(const std::string& className);
 
 // Reads the definition compiled in for Root's class into Root (a form calls this first in

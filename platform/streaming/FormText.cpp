@@ -37,7 +37,7 @@ void AppendValue(std::string& out, const TFormValue& v, const std::string& inden
       break;
     case TFormValue::fvBinary: {
       out += "binary " + v.Text + " {";
-      std::string data = pipsnip::detail::Base64Encode(v.Bytes);
+      std::string data = pipsnip::detail::Base64Encode(v.Bytes.View());
       for (std::size_t i = 0; i < data.size(); i += kBase64LineLength) {
         out += '\n' + indent + "  ";
         out.append(data, i, kBase64LineLength);

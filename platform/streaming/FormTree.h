@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/streaming/FormBytes.h"
+
 struct TFormValue {
   enum TKind {
     fvInteger,  // 12, -12, $FF00FF
@@ -23,7 +25,7 @@ struct TFormValue {
   // Set members, or the include's path as the only item.
   std::vector<std::string> Items;
   // The binary block's bytes.
-  std::string Bytes;
+  TFormBytes Bytes;
 
   friend bool operator==(const TFormValue&, const TFormValue&) = default;
 };

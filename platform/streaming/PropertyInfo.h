@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/Object.h"
+#include "platform/base/Stream.h"
 
 class TComponent;
 
@@ -50,10 +51,12 @@ struct TBinaryData {
   std::string Bytes;
 };
 
-// A binary value as it is read: the reader's own bytes, lent for the setter's call only.
+// A binary value as it is read: the reader's own bytes, lent for the setter's call only unless
+// they last as long as the process (a compiled-in definition's).
 struct TBinaryView {
   std::string_view ClassName;
   std::string_view Bytes;
+  TByteLife Life = TByteLife::Lent;
 };
 
 struct TPropInfo {

@@ -209,7 +209,8 @@ void TFormReader::SetValue(TPersistent& target, const TPropInfo& prop, const TFo
       case pkBinary:
         if (v.Kind == TFormValue::fvInclude) fail("include \"" + v.Items.front() + "\" is resolved only when the program is built");
         expect(TFormValue::fvBinary, "a binary block");
-        prop.SetBinary(target, TBinaryView{v.Text, v.Bytes});
+        prop.SetBinary(target, TBinaryView{v.Text, v.Bytes.View(),
+                                           v.Bytes.IsLasting() ? TByteLife::Lasting : TByteLife::Lent});
         break;
       case pkEvent: {
         expect(TFormValue::fvIdent, "a handler name");

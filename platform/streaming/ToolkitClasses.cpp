@@ -103,7 +103,7 @@ void RegisterGraphics(TClassRegistry& registry) {
               },
               [](TPicture& p, const TBinaryView& data) {
                 if (data.ClassName.size() > 255) throw EReadError("graphic class name too long");
-                TByteViewStream stream(data.Bytes.data(), data.Bytes.size());
+                TByteViewStream stream(data.Bytes.data(), data.Bytes.size(), data.Life);
                 p.ReadGraphic(std::string(data.ClassName), stream);
               });
 }

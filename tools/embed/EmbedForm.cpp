@@ -10,6 +10,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Exceptions.h"
@@ -45,7 +46,7 @@ std::string CLiteralLines(const std::string& text) {
 }
 
 // Bytes as the initialiser of an array, sixteen a line.
-std::string ByteArray(const std::string& bytes) {
+std::string ByteArray(std::string_view bytes) {
   std::string out;
   char buf[8];
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -96,16 +97,16 @@ int main(int argc, char** argv) {
         << "#include <cstdint>\n\n"
         << "#include \"platform/streaming/FormResource.h\"\n\n"
         << "namespace {\n";
-    std::vector<std::string*> blocks = FormBinaries(tree);
+    std::vector<TFormBytes*> blocks = FormBinaries(tree);
     std::string views;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       const std::string name = "kBinary" + std::to_string(i);
+      const std::string_view bytes = blocks[i]->View();
       // An empty block still needs an array with an element.
-      src << "const std::uint8_t " << name << "[] = {\n" << (blocks[i]->empty() ? "    0\n" : ByteArray(*blocks[i]))
-          << "};\n";
-      views += "    std::string_view(reinterpret_cast<const char*>(" + name + "), " +
-               std::to_string(blocks[i]->size()) + "),\n";
-      blocks[i]->clear();
+      src << "const std::uint8_t " << name << "[] = {\n" << (bytes.empty() ? "    0\n" : ByteArray(bytes)) << "};\n";
+      views += "    std::string_view(reinterpret_cast<const char*>(" + name + "), " + std::to_string(bytes.size()) +
+               "),\n";
+      *blocks[i] = TFormBytes();
     }
     src << "const char kText[] =\n" << CLiteralLines(FormTreeToText(tree)) << "    ;\n";
     if (!blocks.empty()) src << "const std::string_view kBinaries[] = {\n" << views << "};\n";

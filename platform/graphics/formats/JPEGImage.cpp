@@ -129,8 +129,8 @@ void TJPEGImage::DecodeArea(const TPictureSource& source, const TRect& area, TBi
   };
   const auto rows = fourBytes ? pipsnip::detail::TJpegRows::Bgr0 : pipsnip::detail::TJpegRows::Bgr;
   // Data in memory are read in place.
-  if (const auto& held = source.HeldBytes(); !held.empty()) {
-    pipsnip::detail::DecodeJpegArea(held.data(), held.size(), area, sink, Conversion(), rows);
+  if (const auto memory = source.Memory(); !memory.empty()) {
+    pipsnip::detail::DecodeJpegArea(memory.data(), memory.size(), area, sink, Conversion(), rows);
   } else {
     pipsnip::detail::DecodeJpegArea(source, area, sink, Conversion(), rows);
   }
