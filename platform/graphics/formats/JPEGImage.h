@@ -44,6 +44,7 @@ class TJPEGImage : public TSourceImage {
  protected:
   TSourceHeader ReadHeader(const TPictureSource& source) override;
   void DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) override;
+  bool DecodeAreaInto(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at) override;
   void Draw(TCanvas& canvas, const TRect& dest) override;
   void Clear() override;
 
