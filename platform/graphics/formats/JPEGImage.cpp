@@ -122,10 +122,15 @@ void TJPEGImage::SaveToStream(TStream& stream) {
 }
 
 void TJPEGImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
-  DecodeAreaInto(source, area, pixels, {});
+  DecodeRows(source, area, pixels, {});
 }
 
 bool TJPEGImage::DecodeAreaInto(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at) {
+  DecodeRows(source, area, target, at);
+  return true;
+}
+
+void TJPEGImage::DecodeRows(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at) {
   const bool fourBytes = target.PixelFormat() == pf32bit;
   const std::size_t pixelBytes = fourBytes ? 4 : 3;
   const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * pixelBytes;
@@ -140,7 +145,6 @@ bool TJPEGImage::DecodeAreaInto(const TPictureSource& source, const TRect& area,
   } else {
     pipsnip::detail::DecodeJpegArea(source, area, sink, Conversion(), rows);
   }
-  return true;
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, const TRect& dest) {

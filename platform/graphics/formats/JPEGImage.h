@@ -50,6 +50,8 @@ class TJPEGImage : public TSourceImage {
 
  private:
   void CompressPixels(const TBitmap& bitmap);
+  // Decodes area with its top-left pixel on `at` of target, in target's 24 or 32-bit rows.
+  void DecodeRows(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at);
 
   // The bitmap assigned, drawn and compressed while there are no JPEG data.
   std::unique_ptr<TBitmap> FBitmap;
