@@ -240,6 +240,10 @@ void TMainForm1::PrepareEntrance() {
     // A picture that loaded but cannot be decoded fails as one that did not load, with no
     // tick coming while the report is open.
     Timer1->SetEnabled(false);
+    // The rows decoded before the damage are dropped: Image2 is blank again, as it was when
+    // the draw began.
+    Image2->Picture()->SetGraphic(nullptr);
+    Image2->Canvas();
     Image1->Picture()->SetGraphic(nullptr);
     FRun.Failed(this);
     StartNextPicture();

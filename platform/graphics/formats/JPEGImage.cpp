@@ -122,10 +122,21 @@ void TJPEGImage::SaveToStream(TStream& stream) {
 }
 
 void TJPEGImage::DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) {
-  const bool fourBytes = pixels.PixelFormat() == pf32bit;
-  const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * (fourBytes ? 4 : 3);
+  DecodeRows(source, area, pixels, {});
+}
+
+bool TJPEGImage::DecodeAreaInto(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at) {
+  DecodeRows(source, area, target, at);
+  return true;
+}
+
+void TJPEGImage::DecodeRows(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at) {
+  const bool fourBytes = target.PixelFormat() == pf32bit;
+  const std::size_t pixelBytes = fourBytes ? 4 : 3;
+  const std::size_t rowBytes = static_cast<std::size_t>(area.Width()) * pixelBytes;
+  const std::size_t offset = static_cast<std::size_t>(at.X) * pixelBytes;
   const pipsnip::detail::JpegRowSink sink = [&](int row, const std::uint8_t* bgr) {
-    std::memcpy(pixels.ScanLine(row), bgr, rowBytes);
+    std::memcpy(target.ScanLine(at.Y + row) + offset, bgr, rowBytes);
   };
   const auto rows = fourBytes ? pipsnip::detail::TJpegRows::Bgr0 : pipsnip::detail::TJpegRows::Bgr;
   // Data in memory are read in place.

@@ -44,11 +44,14 @@ class TJPEGImage : public TSourceImage {
  protected:
   TSourceHeader ReadHeader(const TPictureSource& source) override;
   void DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) override;
+  bool DecodeAreaInto(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at) override;
   void Draw(TCanvas& canvas, const TRect& dest) override;
   void Clear() override;
 
  private:
   void CompressPixels(const TBitmap& bitmap);
+  // Decodes area with its top-left pixel on `at` of target, in target's 24 or 32-bit rows.
+  void DecodeRows(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at);
 
   // The bitmap assigned, drawn and compressed while there are no JPEG data.
   std::unique_ptr<TBitmap> FBitmap;

@@ -7,6 +7,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Blit.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/DeviceContext.h"
 #include "platform/graphics/formats/ColorConversion.h"
 #include "platform/graphics/PictureSource.h"
 
@@ -101,7 +102,7 @@ bool TSourceImage::Decode(const TRect& dest, const TRect& visible, TPixelFormat 
   auto [top, bottom] = SourceSpan(visible.Top, visible.Bottom, dest.Top, dest.Height(), height);
   const TRect area = Rect(left, top, right, bottom);
   if (area.IsEmpty()) return false;
-  const TPixelFormat format = FDecoding.FourByteRows && target == pf32bit ? pf32bit : pf24bit;
+  const TPixelFormat format = DecodedFormat(target);
   if (!FDecoded || FDecoded->PixelFormat() != format || IntersectRect(FDecodedArea, area) != area) {
     FDecoded.reset();
     // The stored part that holds the area is decoded, converted to sRGB, then turned upright.
@@ -119,6 +120,30 @@ bool TSourceImage::Decode(const TRect& dest, const TRect& visible, TPixelFormat 
   return true;
 }
 
+TPixelFormat TSourceImage::DecodedFormat(TPixelFormat target) const {
+  return FDecoding.FourByteRows && target == pf32bit ? pf32bit : pf24bit;
+}
+
+bool TSourceImage::DecodeAreaInto(const TPictureSource&, const TRect&, TBitmap&, TPoint) { return false; }
+
+bool TSourceImage::DrawDecodingInto(TDeviceContext& dc, const TRect& dest, std::uint32_t mode) {
+  TBitmap& target = *dc.Target();
+  // A context with a clip or an origin is a window's paint, which repaints from the cache.
+  if (dc.Clip() || dc.Origin() != TPoint{} || mode != SRCCOPY) return false;
+  if (dest.Width() != Width() || dest.Height() != Height()) return false;
+  // Turning and converting are passes over a bitmap of the decoder's own.
+  if (!FOrientation.IsUpright() || (FConversion && !FDecoding.Converts)) return false;
+  const TPixelFormat format = DecodedFormat(target.PixelFormat());
+  if (target.PixelFormat() != format) return false;
+  const TRect visible = IntersectRect(dest, Rect(0, 0, target.Width(), target.Height()));
+  if (visible.IsEmpty()) return false;
+  const TRect area = OffsetRect(visible, -dest.Left, -dest.Top);
+  if (FDecoded && FDecoded->PixelFormat() == format && IntersectRect(FDecodedArea, area) == area) return false;
+  // What the cache held is of no use to this draw, which would have replaced it.
+  FDecoded.reset();
+  return DecodeAreaInto(*FSource, area, target, visible.TopLeft());
+}
+
 void TSourceImage::DecodeFor(const TRect& dest, const TRect& clip, TPixelFormat target) {
   Decode(dest, IntersectRect(dest, clip), target);
 }
@@ -126,6 +151,7 @@ void TSourceImage::DecodeFor(const TRect& dest, const TRect& clip, TPixelFormat 
 void TSourceImage::Draw(TCanvas& canvas, const TRect& dest) {
   HDC dc = canvas.Handle();
   if (!FSource || dest.IsEmpty() || dc->Target() == nullptr) return;
+  if (DrawDecodingInto(*dc, dest, canvas.CopyMode())) return;
   if (!Decode(dest, IntersectRect(dest, canvas.ClipRect()), dc->Target()->PixelFormat())) return;
   // The whole picture is the source, placed so that the decoded part lies at its own place.
   const int width = Width(), height = Height();

@@ -2,7 +2,9 @@
 // TSourceImage: the base of the picture formats kept as their source and decoded when drawn
 // (JPEG, PNG, WebP, HEIF, GIF, TIFF). Loading reads the header only; a draw decodes only the part
 // of the picture it can show, as far as the format's library allows, and keeps it for
-// repaints of the same part. The picture is drawn upright by its orientation, its colours
+// repaints of the same part. A draw at natural size onto a bitmap's own canvas (no clip, no
+// origin: nothing that repaints) is decoded straight into the bitmap where the format can,
+// keeping nothing. The picture is drawn upright by its orientation, its colours
 // converted from its embedded ICC profile to sRGB; transparent parts are laid on white, as
 // the window shows them.
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include "platform/graphics/formats/ColorConversion.h"
 #include "platform/graphics/formats/Orientation.h"
 
+class TDeviceContext;
 class TPictureSource;
 
 // What a format's header tells.
@@ -68,6 +71,11 @@ class TSourceImage : public TGraphic {
   // 24-bit (or 32-bit, see TSourceDecoding): row 0 is the area's top row, colours as the file
   // holds them. Damaged data in what is decoded raise EInvalidGraphic.
   virtual void DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) = 0;
+  // As DecodeArea, straight into `target`, whose format is the one DecodeArea would be given:
+  // the area's top-left pixel lands on `at`, the area lies inside target. Returns false,
+  // leaving target alone, for a format that decodes only into a bitmap of its own (the
+  // default). When damaged data raise, the rows decoded before them stay in target.
+  virtual bool DecodeAreaInto(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at);
   void Draw(TCanvas& canvas, const TRect& dest) override;
 
   // Empties the image without notifying; formats that hold more extend it.
@@ -87,6 +95,11 @@ class TSourceImage : public TGraphic {
   // Makes FDecoded hold what a draw into dest showing `visible` on a target of that format
   // draws from; false when that is nothing.
   bool Decode(const TRect& dest, const TRect& visible, TPixelFormat target);
+  // What the decoder's rows are for a target of that format.
+  TPixelFormat DecodedFormat(TPixelFormat target) const;
+  // Draws by decoding straight into dc's target, for a one-off draw that needs no pass after
+  // the decode; false when the draw is one for the cache.
+  bool DrawDecodingInto(TDeviceContext& dc, const TRect& dest, std::uint32_t mode);
 
   const TSourceDecoding FDecoding;
   std::shared_ptr<const TPictureSource> FSource;

@@ -55,9 +55,19 @@ TEST_F(ProgramTest, PictureFailingAtItsFirstDrawIsReportedOnceAndSavesNothing) {
   WritePicture(Path("cut.jpg"), 700, 700);
   fs::resize_file(Path("cut.jpg"), fs::file_size(Path("cut.jpg")) / 3);
   Start({Path("cut.jpg").string()});
+  // The rows decoded before the damage are not shown while it is reported: the square is blank.
+  int shownPixels = -1;
+  Desktop().OnMessageBox = [&](TRecordingDesktop&) {
+    const auto* square = dynamic_cast<const TBitmap*>(MainForm1->Image2->Picture()->Graphic());
+    ASSERT_NE(square, nullptr);
+    shownPixels = 0;
+    for (int y = 0; y < square->Height(); ++y)
+      for (int x = 0; x < square->Width(); ++x) shownPixels += square->GetPixel(x, y) != clWhite;
+  };
   Run();
   ASSERT_EQ(Desktop().Events.size(), 1u);
   EXPECT_EQ(Desktop().Events[0].rfind("JPEG エラー #", 0), 0u) << Desktop().Events[0];
+  EXPECT_EQ(shownPixels, 0);
   EXPECT_EQ(Listing(), std::vector<std::string>{"cut.jpg"});
 }
 

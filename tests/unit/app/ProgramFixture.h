@@ -37,6 +37,7 @@ class TRecordingDesktop : public THeadlessBackend {
   fs::path SavedFile;               // the beep notes whether this exists by then
   std::function<void(TRecordingDesktop&)> OnMove;
   std::function<void(TRecordingDesktop&)> OnBeep;
+  std::function<void(TRecordingDesktop&)> OnMessageBox;  // as each box opens
   // Each change of the window's entrance, with how many moves and events had come by then.
   struct TEntrance {
     bool Entering;
@@ -76,6 +77,7 @@ class TRecordingDesktop : public THeadlessBackend {
   TMessageBoxId BeginMessageBox(const TMessageBoxRequest& request) override {
     Events.push_back(request.Text);
     Icons.push_back(request.Icon);
+    if (OnMessageBox) OnMessageBox(*this);
     return THeadlessBackend::BeginMessageBox(request);
   }
 

@@ -18,41 +18,6 @@ namespace {
 
 const int kWidth = 75, kHeight = 53;
 
-// The JPEG with the segments put right after SOI.
-std::vector<std::uint8_t> WithSegments(const std::vector<std::uint8_t>& jpeg,
-                                       const std::vector<std::pair<int, std::vector<std::uint8_t>>>& segments) {
-  std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
-  for (const auto& [marker, payload] : segments) {
-    const std::size_t length = payload.size() + 2;
-    out.insert(out.end(), {0xFF, static_cast<std::uint8_t>(marker), static_cast<std::uint8_t>(length >> 8),
-                           static_cast<std::uint8_t>(length)});
-    out.insert(out.end(), payload.begin(), payload.end());
-  }
-  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
-  return out;
-}
-
-// An APP1 EXIF payload holding only the orientation, big-endian.
-std::vector<std::uint8_t> ExifWithOrientation(int value) {
-  return {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
-          0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, static_cast<std::uint8_t>(value), 0, 0, 0, 0, 0, 0};
-}
-
-// The profile as APP2 segments of at most `chunk` bytes each.
-std::vector<std::pair<int, std::vector<std::uint8_t>>> IccSegments(const std::vector<std::uint8_t>& profile,
-                                                                   std::size_t chunk) {
-  std::vector<std::pair<int, std::vector<std::uint8_t>>> segments;
-  const std::size_t count = (profile.size() + chunk - 1) / chunk;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::vector<std::uint8_t> payload{'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0,
-                                      static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(count)};
-    const auto from = profile.begin() + static_cast<std::ptrdiff_t>(i * chunk);
-    payload.insert(payload.end(), from, from + static_cast<std::ptrdiff_t>(std::min(chunk, profile.size() - i * chunk)));
-    segments.emplace_back(0xE2, payload);
-  }
-  return segments;
-}
-
 std::unique_ptr<TJPEGImage> JpegFrom(const std::vector<std::uint8_t>& data) {
   TMemoryStream stream;
   stream.WriteBuffer(data.data(), data.size());
@@ -93,7 +58,7 @@ TEST(JPEGImageMetadata, EachOrientationIsDrawnUprightFromAPartialDecode) {
   auto stored = BitmapOf(jpegtest::DecodeWhole(plain), kWidth, kHeight);
   for (int value = 1; value <= 8; ++value) {
     SCOPED_TRACE(value);
-    auto jpeg = JpegFrom(WithSegments(plain, {{0xE1, ExifWithOrientation(value)}}));
+    auto jpeg = JpegFrom(jpegtest::WithSegments(plain, {{0xE1, jpegtest::ExifWithOrientation(value)}}));
     EXPECT_EQ(jpeg->Orientation().ExifValue(), value);
     const bool swapped = value >= 5;
     EXPECT_EQ(jpeg->Width(), swapped ? kHeight : kWidth);
@@ -115,7 +80,7 @@ TEST(JPEGImageMetadata, EmbeddedProfilesConvertToSrgbAndSrgbStaysAsDecoded) {
   auto decoded = BitmapOf(jpegtest::DecodeWhole(plain), kWidth, kHeight);
 
   auto p3 = fixtures::DisplayP3Profile();
-  auto tagged = JpegFrom(WithSegments(plain, IccSegments(p3, p3.size() / 2 + 1)));
+  auto tagged = JpegFrom(jpegtest::WithSegments(plain, jpegtest::IccSegments(p3, p3.size() / 2 + 1)));
   auto conversion = TColorConversion::ToSrgb(p3.data(), p3.size(), TColorSource::Bgr);
   TBitmap converted(kWidth, kHeight, pf24bit);
   for (int y = 0; y < kHeight; ++y)
@@ -134,10 +99,10 @@ TEST(JPEGImageMetadata, EmbeddedProfilesConvertToSrgbAndSrgbStaysAsDecoded) {
     std::vector<std::uint8_t> data;
   } asDecoded[] = {
       {"untagged", plain},
-      {"sRGB", WithSegments(plain, IccSegments(srgb, 60000))},
-      {"sRGB rounded one level apart", WithSegments(plain, IccSegments(fixtures::TabulatedSrgbProfile(), 60000))},
-      {"damaged profile", WithSegments(plain, IccSegments(damaged, 60000))},
-      {"chunk missing", WithSegments(plain, {IccSegments(p3, p3.size() / 2 + 1)[0]})},
+      {"sRGB", jpegtest::WithSegments(plain, jpegtest::IccSegments(srgb, 60000))},
+      {"sRGB rounded one level apart", jpegtest::WithSegments(plain, jpegtest::IccSegments(fixtures::TabulatedSrgbProfile(), 60000))},
+      {"damaged profile", jpegtest::WithSegments(plain, jpegtest::IccSegments(damaged, 60000))},
+      {"chunk missing", jpegtest::WithSegments(plain, {jpegtest::IccSegments(p3, p3.size() / 2 + 1)[0]})},
   };
   for (const auto& c : asDecoded) {
     SCOPED_TRACE(c.name);
@@ -154,7 +119,7 @@ TEST(JPEGImageMetadata, CmykWithAProfileGoesThroughIt) {
   for (std::size_t i = 0; i < cmyk.size(); ++i) cmyk[i] = static_cast<std::uint8_t>(255 - ((i * 29) % 200));
   const auto plain = jpegtest::Encode(cmyk, kWidth, kHeight, {1, 1, false, JCS_YCCK}, JCS_CMYK, 4);
   auto profile = fixtures::CmykProfile();
-  auto tagged = JpegFrom(WithSegments(plain, IccSegments(profile, 65000)));
+  auto tagged = JpegFrom(jpegtest::WithSegments(plain, jpegtest::IccSegments(profile, 65000)));
   auto untagged = JpegFrom(plain);
 
   // The reference: libjpeg's CMYK through the profile.
@@ -189,7 +154,7 @@ TEST(JPEGImageMetadata, GreyWithAGreyProfileGoesThroughIt) {
   for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>((i * 7) % 256);
   const auto plain = jpegtest::Encode(grey, kWidth, kHeight, {1, 1, false, JCS_GRAYSCALE}, JCS_GRAYSCALE, 1);
   auto profile = fixtures::GrayGammaProfile(1.0);
-  auto tagged = JpegFrom(WithSegments(plain, IccSegments(profile, 65000)));
+  auto tagged = JpegFrom(jpegtest::WithSegments(plain, jpegtest::IccSegments(profile, 65000)));
   auto decoded = BitmapOf(jpegtest::DecodeWhole(plain), kWidth, kHeight);
   auto conversion = TColorConversion::ToSrgb(profile.data(), profile.size(), TColorSource::Gray);
   TBitmap reference(kWidth, kHeight, pf24bit);

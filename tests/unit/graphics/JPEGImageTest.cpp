@@ -1,4 +1,5 @@
-// TJPEGImage: saving a bitmap, loading, and drawing only what the target shows.
+// TJPEGImage: saving a bitmap, loading, drawing only what the target shows, and where a draw
+// decodes to.
 #include "platform/graphics/formats/JPEGImage.h"
 
 #include <gtest/gtest.h>
@@ -6,12 +7,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/Stream.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/formats/ColorConversion.h"
+#include "platform/graphics/formats/Orientation.h"
 #include "tests/unit/graphics/JpegTestPictures.h"
+#include "tools/fixturemake/Profiles.h"
 
 namespace {
 
@@ -52,6 +57,24 @@ void ExpectSamePixels(const TBitmap& a, const TBitmap& b) {
 }
 
 std::string TestFolder() { return jpegtest::FreshTestFolder("jpegimage-"); }
+
+// Counts the decodes behind its draws: into a bitmap of the image's own, which it keeps, or
+// straight into the target.
+class TWatchedJpeg : public TJPEGImage {
+ public:
+  int OwnDecodes = 0;
+  int TargetDecodes = 0;
+
+ protected:
+  void DecodeArea(const TPictureSource& source, const TRect& area, TBitmap& pixels) override {
+    ++OwnDecodes;
+    TJPEGImage::DecodeArea(source, area, pixels);
+  }
+  bool DecodeAreaInto(const TPictureSource& source, const TRect& area, TBitmap& target, TPoint at) override {
+    ++TargetDecodes;
+    return TJPEGImage::DecodeAreaInto(source, area, target, at);
+  }
+};
 
 const int kWidth = 75, kHeight = 53;
 
@@ -246,4 +269,124 @@ TEST(JPEGImage, EveryPixelFormatOfOnePictureSavesTheSameBytes) {
       EXPECT_EQ(direct.Data(), saved(wide, gray)) << format << " " << gray << " compressed directly";
     }
   }
+}
+
+// A draw at natural size onto a bitmap's own canvas decodes straight into the bitmap and keeps
+// nothing; every other draw decodes into a bitmap of the image's own and keeps it for the next.
+// Either way the pixels are those of the whole picture drawn as a bitmap.
+TEST(JPEGImage, OneOffDrawsDecodeIntoTheTargetAndOthersKeepTheirDecode) {
+  const auto plain = jpegtest::Encode(jpegtest::TexturedBgr(kWidth, kHeight), kWidth, kHeight, {});
+  const auto decoded = BitmapOf(jpegtest::DecodeWhole(plain), kWidth, kHeight);
+  const auto p3 = fixtures::DisplayP3Profile();
+  const auto tagged = jpegtest::WithSegments(plain, jpegtest::IccSegments(p3, 60000));
+  const auto conversion = TColorConversion::ToSrgb(p3.data(), p3.size(), TColorSource::Bgr);
+  TBitmap converted(kWidth, kHeight, pf24bit);
+  for (int y = 0; y < kHeight; ++y)
+    conversion->Convert(decoded->ScanLine(y), converted.ScanLine(y), static_cast<std::size_t>(kWidth));
+  const auto turned = jpegtest::WithSegments(plain, {{0xE1, jpegtest::ExifWithOrientation(6)}});
+  const auto upright = TOrientation::FromExif(6).TurnedUpright(*decoded);
+
+  struct Case {
+    const char* name;
+    const std::vector<std::uint8_t>& data;
+    const TBitmap& picture;  // upright and in sRGB
+    TPoint at;               // Draw's place, unless stretched
+    std::optional<TRect> stretched = std::nullopt;
+    TPixelFormat format = pf32bit;
+    std::optional<TRect> clip = std::nullopt;
+    TPoint origin = {};
+    TCopyMode mode = cmSrcCopy;
+    bool decodedAhead = false;  // DecodeFor the draw first, as a picture read ahead is
+    bool direct = false;
+  };
+  // The target is larger than the picture: each edge of a direct draw lies inside it somewhere.
+  const Case cases[] = {
+      {"inside the target", plain, *decoded, {5, 3}, {}, pf32bit, {}, {}, cmSrcCopy, false, true},
+      {"over the top-left corner", plain, *decoded, {-13, -7}, {}, pf32bit, {}, {}, cmSrcCopy, false, true},
+      {"24-bit target", plain, *decoded, {5, 3}, {}, pf24bit, {}, {}, cmSrcCopy, false, true},
+      {"profile converted by the decoder", tagged, converted, {-13, 7}, {}, pf32bit, {}, {}, cmSrcCopy, false, true},
+      {"clipped", plain, *decoded, {-13, -7}, {}, pf32bit, Rect(2, 1, 25, 17)},
+      {"origin moved", plain, *decoded, {-13, -7}, {}, pf32bit, {}, {3, 2}},
+      {"stretched", plain, *decoded, {}, Rect(-21, -9, 2 * kWidth - 18, 2 * kHeight - 6)},
+      {"turned by EXIF", turned, *upright, {5, 3}},
+      {"8-bit target", plain, *decoded, {5, 3}, {}, pf8bit},
+      {"inverting copy mode", plain, *decoded, {5, 3}, {}, pf32bit, {}, {}, cmSrcInvert},
+      {"decoded ahead", plain, *decoded, {-13, -7}, {}, pf32bit, {}, {}, cmSrcCopy, true},
+  };
+  const TSize side{90, 64};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TWatchedJpeg jpeg;
+    jpeg.Assign(JpegFrom(c.data).get());
+    const TRect dest = c.stretched ? *c.stretched : Bounds(c.at.X, c.at.Y, jpeg.Width(), jpeg.Height());
+    // Drawn as the case says; `again` draws once more through a clip, as a window's paint does.
+    auto draw = [&](TGraphic& graphic, bool again) {
+      auto target = std::make_unique<TBitmap>(side.cx, side.cy, c.format);
+      TCanvas& canvas = *target->Canvas();
+      HDC dc = canvas.Handle();
+      if (c.clip || again) dc->SetClip(c.clip.value_or(Rect(0, 0, side.cx, side.cy)));
+      dc->SetOrigin(c.origin);
+      canvas.SetCopyMode(c.mode);
+      if (c.stretched)
+        canvas.StretchDraw(dest, &graphic);
+      else
+        canvas.Draw(c.at.X, c.at.Y, &graphic);
+      return target;
+    };
+    if (c.decodedAhead) jpeg.DecodeFor(dest, Rect(0, 0, side.cx, side.cy), c.format);
+    const int ahead = jpeg.OwnDecodes;
+    TBitmap picture;
+    picture.Assign(&c.picture);
+    const auto expected = draw(picture, false);
+
+    ExpectSamePixels(*draw(jpeg, false), *expected);
+    EXPECT_EQ(jpeg.TargetDecodes, c.direct ? 1 : 0);
+    EXPECT_EQ(jpeg.OwnDecodes - ahead, c.direct || c.decodedAhead ? 0 : 1);
+    // A direct draw kept nothing, so the paint decodes; any other draw kept what it decoded.
+    const int before = jpeg.OwnDecodes;
+    ExpectSamePixels(*draw(jpeg, true), *expected);
+    EXPECT_EQ(jpeg.OwnDecodes - before, c.direct ? 1 : 0);
+    EXPECT_EQ(jpeg.TargetDecodes, c.direct ? 1 : 0);
+  }
+}
+
+// Damaged data met by a direct draw raise as before; the target then holds the rows decoded
+// before the damage, each at its place, and is untouched below them. Nothing is kept.
+TEST(JPEGImage, DirectDrawOfDamagedDataRaisesKeepingTheRowsDecodedBefore) {
+  const int width = 64, height = 256;
+  const auto whole = jpegtest::Encode(jpegtest::TexturedBgr(width, height), width, height, {});
+  auto cut = whole;
+  cut.resize(cut.size() / 2);
+  const auto intact = BitmapOf(jpegtest::DecodeWhole(whole), width, height);
+  TWatchedJpeg jpeg;
+  jpeg.Assign(JpegFrom(cut).get());
+  const TPoint at{3, 2};
+  TBitmap target(width + 6, height + 4, pf32bit);
+  EXPECT_THROW(target.Canvas()->Draw(at.X, at.Y, &jpeg), EJPEG);
+  EXPECT_EQ(jpeg.TargetDecodes, 1);
+
+  TBitmap expected(target.Width(), target.Height(), pf32bit);
+  int rows = 0;
+  auto rowIs = [&](int y) {
+    for (int x = 0; x < target.Width(); ++x)
+      if (target.GetPixel(x, y) != expected.GetPixel(x, y)) return false;
+    return true;
+  };
+  while (rows < height) {
+    expected.Canvas()->CopyRect(Bounds(at.X, at.Y + rows, width, 1), intact->Canvas(), Rect(0, rows, width, rows + 1));
+    if (!rowIs(at.Y + rows)) break;
+    ++rows;
+  }
+  EXPECT_LT(rows, height);
+  TBitmap untouched(target.Width(), target.Height(), pf32bit);
+  for (int y = at.Y + rows; y < target.Height(); ++y)
+    for (int x = 0; x < target.Width(); ++x)
+      ASSERT_EQ(target.GetPixel(x, y), untouched.GetPixel(x, y)) << x << "," << y << " below " << rows << " rows";
+  for (int y = 0; y < at.Y; ++y) ASSERT_EQ(target.GetPixel(0, y), clWhite);
+
+  // Nothing was kept: a paint decodes, and meets the damage again.
+  TBitmap painted(target.Width(), target.Height(), pf32bit);
+  painted.Canvas()->Handle()->SetClip(Rect(0, 0, painted.Width(), painted.Height()));
+  EXPECT_THROW(painted.Canvas()->Draw(at.X, at.Y, &jpeg), EJPEG);
+  EXPECT_EQ(jpeg.OwnDecodes, 1);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Test pictures: a textured BGR image and JPEG files made from it with libjpeg directly, so
-// that tests can choose sampling, progression and colour space.
+// that tests can choose sampling, progression and colour space; EXIF and ICC segments to put
+// into them.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -93,6 +96,41 @@ inline std::vector<std::uint8_t> DecodeWhole(const std::vector<std::uint8_t>& jp
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return pixels;
+}
+
+// The JPEG with the segments put right after SOI.
+inline std::vector<std::uint8_t> WithSegments(const std::vector<std::uint8_t>& jpeg,
+                                       const std::vector<std::pair<int, std::vector<std::uint8_t>>>& segments) {
+  std::vector<std::uint8_t> out(jpeg.begin(), jpeg.begin() + 2);
+  for (const auto& [marker, payload] : segments) {
+    const std::size_t length = payload.size() + 2;
+    out.insert(out.end(), {0xFF, static_cast<std::uint8_t>(marker), static_cast<std::uint8_t>(length >> 8),
+                           static_cast<std::uint8_t>(length)});
+    out.insert(out.end(), payload.begin(), payload.end());
+  }
+  out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+  return out;
+}
+
+// An APP1 EXIF payload holding only the orientation, big-endian.
+inline std::vector<std::uint8_t> ExifWithOrientation(int value) {
+  return {'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
+          0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, static_cast<std::uint8_t>(value), 0, 0, 0, 0, 0, 0};
+}
+
+// The profile as APP2 segments of at most `chunk` bytes each.
+inline std::vector<std::pair<int, std::vector<std::uint8_t>>> IccSegments(const std::vector<std::uint8_t>& profile,
+                                                                   std::size_t chunk) {
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> segments;
+  const std::size_t count = (profile.size() + chunk - 1) / chunk;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::vector<std::uint8_t> payload{'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0,
+                                      static_cast<std::uint8_t>(i + 1), static_cast<std::uint8_t>(count)};
+    const auto from = profile.begin() + static_cast<std::ptrdiff_t>(i * chunk);
+    payload.insert(payload.end(), from, from + static_cast<std::ptrdiff_t>(std::min(chunk, profile.size() - i * chunk)));
+    segments.emplace_back(0xE2, payload);
+  }
+  return segments;
 }
 
 // An empty folder of the running test's own (tests run in parallel).
