@@ -37,14 +37,8 @@ stable_capture() {
 run() {
   local scale=$1 n=${1//./} window box X Y WIDTH HEIGHT
   QT_SCALE_FACTOR=$scale PIPSNIP_MINUTE=45 start_program "$program" "$picture"
-  window=$(wait_for_window "ルビナでカット！" 15 --onlyvisible)
-  # The program is held until the probe sees the window, so that a busy machine cannot let the
-  # slide end before the probe starts.
-  kill -STOP "$E2E_PROGRAM"
-  "$probe" track "$window" >"$E2E_TMP/track-$n" 2>&1 &
-  E2E_PIDS+=($!)
-  poll 10 "the probe does not see the window" test -s "$E2E_TMP/track-$n"
-  kill -CONT "$E2E_PROGRAM"
+  track_window "ルビナでカット！" "$E2E_TMP/track-$n" "$probe"
+  window=$TRACKED
   # The report is measured once it is shown and its size has settled: Qt may create it at
   # another size before it lays it out.
   box=$(wait_for_window "$title" 15 --onlyvisible)

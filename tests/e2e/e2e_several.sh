@@ -28,16 +28,9 @@ first="$pics/ルビナ ～ 港の　夕日 1.jpg"
 second="$pics/ルビナ ～ ハート　絵.jpg"
 
 PIPSNIP_MINUTE=45 start_program "$program" "$pics/港の　夕日 1.jpg" "$pics/メモ.jpg" "$pics/ハート　絵.BMP"
-window=$(wait_for_window "ルビナでカット！" 15 --onlyvisible)
-
 # Until the window is gone: its left edge, whether the screen shows it, and which files are there.
-# The program is held until the probe sees the window, so that a busy machine cannot let the
-# first slide end before the probe starts.
-kill -STOP "$E2E_PROGRAM"
-"$probe" track "$window" "${stall[@]}" "$first" "$second" >"$E2E_TMP/samples" 2>&1 &
-E2E_PIDS+=($!)
-poll 10 "the probe does not see the window" test -s "$E2E_TMP/samples"
-kill -CONT "$E2E_PROGRAM"
+track_window "ルビナでカット！" "$E2E_TMP/samples" "$probe" "${stall[@]}" "$first" "$second"
+window=$TRACKED
 box=$(wait_for_window "$title" 30)
 # The first slide under way and on the screen with nothing saved; after the first file, the
 # window back beyond the left edge, then on its way in again and on the screen; then the

@@ -240,6 +240,21 @@ wait_for_window() {
   done
 }
 
+# track_window <title> <samples file> <probe> [track arguments...]: sets TRACKED to the program's
+# window, found by its title as soon as it exists (it is named before it is mapped), with the
+# program held from then until the probe's track of it is sampling: a busy machine cannot let a
+# slide pass before the probe looks.
+track_window() {
+  local title=$1 out=$2 probe=$3
+  shift 3
+  TRACKED=$(wait_for_window "$title" 15)
+  kill -STOP "$E2E_PROGRAM"
+  "$probe" track "$TRACKED" "$@" >"$out" 2>"$out.log" &
+  E2E_PIDS+=($!)
+  poll 10 "the probe did not start tracking" grep -qx tracking "$out.log"
+  kill -CONT "$E2E_PROGRAM"
+}
+
 # focus_window <window>: gives the window the keyboard once it is mapped; a window is named
 # before it is mapped, and focusing an unmapped one is an X error.
 focus_window() {

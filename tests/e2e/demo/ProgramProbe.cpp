@@ -16,7 +16,8 @@
 //                      not), each time one of these changes, until the window is gone; it
 //                      samples far more often than a tool started per sample could. With a
 //                      pid (a window manager's), stops that process for 1 s the moment the
-//                      first file is there, as a busy desktop can stall its manager
+//                      first file is there, as a busy desktop can stall its manager; says
+//                      "tracking" on standard error once it samples
 #include <signal.h>
 #include <sys/stat.h>
 #include <xcb/xcb.h>
@@ -121,6 +122,8 @@ bool Seen(xcb_connection_t* c, xcb_window_t window, xcb_window_t root, int left,
 int Track(xcb_window_t window, pid_t stall, char** files, int count) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c)) return 1;
+  // The test holds the program until the probe is sampling.
+  std::cerr << "tracking" << std::endl;
   std::string last;
   std::optional<std::chrono::steady_clock::time_point> resume;
   while (true) {
