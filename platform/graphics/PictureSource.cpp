@@ -78,7 +78,6 @@ std::shared_ptr<const TPictureSource> TPictureSource::FromBytes(std::vector<std:
   std::shared_ptr<TPictureSource> source(new TPictureSource());
   source->FSize = bytes.size();
   source->FBytes = std::move(bytes);
-  source->FMemory = source->FBytes;
   return source;
 }
 
@@ -87,8 +86,8 @@ std::shared_ptr<const TPictureSource> TPictureSource::FromStream(TStream& stream
   // for each graphic read from them.
   if (auto* view = dynamic_cast<TByteViewStream*>(&stream); view != nullptr && view->Life() == TByteLife::Lasting) {
     std::shared_ptr<TPictureSource> source(new TPictureSource());
-    source->FMemory = view->Rest();
-    source->FSize = source->FMemory.size();
+    source->FLasting = view->Rest();
+    source->FSize = source->FLasting.size();
     view->Seek(0, soEnd);
     return source;
   }
@@ -115,7 +114,7 @@ std::size_t TPictureSource::ReadAt(std::size_t offset, void* buffer, std::size_t
   if (offset >= FSize || count == 0) return 0;
   count = std::min(count, FSize - offset);
   if (FHandle < 0) {
-    std::memcpy(buffer, FMemory.data() + offset, count);
+    std::memcpy(buffer, Memory().data() + offset, count);
     return count;
   }
   std::size_t done = 0;

@@ -26,7 +26,7 @@ class TPictureSource {
   // lasting bytes.
   const std::vector<std::uint8_t>& HeldBytes() const { return FBytes; }
   // The bytes when they are in memory, owned or lasting; empty for a file's.
-  std::span<const std::uint8_t> Memory() const { return FMemory; }
+  std::span<const std::uint8_t> Memory() const { return FBytes.empty() ? FLasting : std::span(FBytes); }
   // Copies up to count bytes from offset; returns how many there were.
   std::size_t ReadAt(std::size_t offset, void* buffer, std::size_t count) const;
 
@@ -61,5 +61,5 @@ class TPictureSource {
   std::uint64_t FOffset = 0;  // where the picture starts in the file
   std::size_t FSize = 0;
   std::vector<std::uint8_t> FBytes;
-  std::span<const std::uint8_t> FMemory;  // FBytes, or lasting bytes the source does not own
+  std::span<const std::uint8_t> FLasting;  // bytes the source reads in place, not owning them
 };
