@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/base/Exceptions.h"
@@ -93,6 +94,20 @@ WithReference DrawnWithReference(const fs::path& file) {
   result.expected = Drawn(*reference.Graphic(), 0, 0, result.width, result.height);
   result.drawn = Drawn(*picture.Graphic(), 0, 0, result.width, result.height);
   return result;
+}
+
+// Each picture of the folder (beside its reference PNG) drawn with its reference, handed to check
+// when the sizes agree; returns how many pictures there were.
+int EachWithReference(const fs::path& folder, const std::function<void(const fs::path&, const WithReference&)>& check) {
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() == ".png") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    ++files;
+    const WithReference whole = DrawnWithReference(entry.path());
+    if (whole.drawn) check(entry.path(), whole);
+  }
+  return files;
 }
 
 fs::path Copy(const fs::path& from, const std::string& name, std::size_t keep) {
@@ -261,39 +276,27 @@ TEST(PictureFormats, HeifPicturesAboveTheDecodingLimitAreRefusedWhenDrawn) {
 // transformations after the stated size and before it, drawn as libheif itself decodes it with
 // the transformations applied; a part as in the whole.
 TEST(PictureFormats, HeifCropsTurnsAndMirrorsAsLibheifAppliesThem) {
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(kPictures / "heif-transformed")) {
-    if (entry.path().extension() == ".png") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    ++files;
-    const WithReference whole = DrawnWithReference(entry.path());
-    if (!whole.drawn) continue;
+  const int files = EachWithReference(kPictures / "heif-transformed", [](const fs::path& file, const WithReference& whole) {
     EXPECT_EQ(Differing(*whole.expected, 0, 0, *whole.drawn, whole.width, whole.height), 0);
     TPicture part;
-    part.LoadFromFile(entry.path().string());
+    part.LoadFromFile(file.string());
     EXPECT_EQ(Differing(*whole.expected, 31, 17, *Drawn(*part.Graphic(), -31, -17, 40, 50), 40, 50), 0);
-  }
+  });
   EXPECT_EQ(files, 2 * 23 * 2);
 }
 
 // HEVC pictures in every layout x265 writes come out as libheif's own HEVC decoder gives them:
 // the program decodes HEVC itself (to refuse damage) and hands libheif the same planes.
 TEST(PictureFormats, HeicOfEveryLayoutAsLibheifsOwnDecoderGivesIt) {
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(kPictures / "heic-layouts")) {
-    if (entry.path().extension() == ".png") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    ++files;
-    const WithReference whole = DrawnWithReference(entry.path());
-    if (!whole.drawn) continue;
+  const int files = EachWithReference(kPictures / "heic-layouts", [](const fs::path& file, const WithReference& whole) {
     // heif-convert writes deeper pictures as 16-bit PNG, which the PNG reader cuts to 8 bits
     // where libheif rounds: a level apart at most.
-    if (entry.path().stem().string().ends_with("-bit")) {
+    if (file.stem().string().ends_with("-bit")) {
       EXPECT_LE(LargestDifference(*whole.expected, *whole.drawn, whole.width, whole.height), 1);
     } else {
       EXPECT_EQ(Differing(*whole.expected, 0, 0, *whole.drawn, whole.width, whole.height), 0);
     }
-  }
+  });
   EXPECT_EQ(files, 7);
 }
 
