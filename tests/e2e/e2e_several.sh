@@ -15,6 +15,7 @@ probe=$2
 start_xvfb 2048x768
 hold_display
 start_wm "${3:-openbox}"
+warm_compositor "$probe"
 stall=()
 [ "${4:-}" = stalled ] && stall=("stall=${E2E_PIDS[-1]}")
 

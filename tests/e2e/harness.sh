@@ -17,7 +17,8 @@ export XDG_CACHE_HOME="$E2E_TMP/cache"
 
 e2e_cleanup() {
   local rc=$? i
-  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do kill "${E2E_PIDS[i]}" 2>/dev/null || true; done
+  # A process a test holds (SIGSTOP) takes its end only once it runs again.
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do kill "${E2E_PIDS[i]}" 2>/dev/null && kill -CONT "${E2E_PIDS[i]}" 2>/dev/null || true; done
   for pid in "${E2E_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   if [ "$rc" -ne 0 ]; then
     for log in "$E2E_TMP"/*.log; do
@@ -238,6 +239,23 @@ wait_for_window() {
     [ "$SECONDS" -lt "$deadline" ] || fail "no window titled '$1'"
     sleep 0.02
   done
+}
+
+# warm_compositor <programprobe>: a compositing manager sets up its drawing when it first shows
+# a window, which can keep a new window off the screen for a while on a busy machine. Another
+# program's window is shown first, until the screen shows it, then closed: the program under test
+# meets the manager as a desktop that has been running.
+warm_compositor() {
+  local cover pid
+  "$1" cover >"$E2E_TMP/warm.log" 2>&1 &
+  pid=$!
+  E2E_PIDS+=($pid)
+  cover=$(wait_for_window cover 15 --onlyvisible)
+  "$1" track "$cover" >"$E2E_TMP/warm.samples" 2>/dev/null &
+  E2E_PIDS+=($!)
+  poll 20 "the window manager never showed a window" grep -q '^-\?[0-9]* 1' "$E2E_TMP/warm.samples"
+  kill "$pid"
+  poll 10 "the first window did not close" bash -c "! xdotool search --name '^cover\$' >/dev/null"
 }
 
 # track_window <title> <samples file> <probe> [track arguments...]: sets TRACKED to the program's
